@@ -1,0 +1,20 @@
+#include "engine/Log.h"
+#include "game/root/CommandLine.h"
+
+#include <iostream>
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto line = Core::CommandLine::Parse(args, error);
+    if (!line) {
+        std::cerr << "tindleby: " << error << "\n" << Core::CommandLine::Usage();
+        return 2;
+    }
+    if (line->help) {
+        std::cout << Core::CommandLine::Usage();
+        return 0;
+    }
+    engine::Log::Info("tindleby: data folder {}, content {}", line->dataDir, line->contentDir);
+    return 0;
+}
