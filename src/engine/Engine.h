@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace engine {
+
+// What a backend does for the frame loop: feed input, draw, and say when the player closed the window.
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual void PollInput() {}
+    virtual void Render() {}
+    virtual bool QuitRequested() const { return false; }
+};
+
+// Points of the frame where engine services (input, UI events, rendering) hook in.
+enum class FrameHook { Input, Render, EndOfFrame };
+
+struct EngineOptions {
+    std::string dataDir;    // the player's data folder
+    std::string contentDir; // the resource folder
+};
+
+// The frame loop. One frame, in this fixed order:
+//   1. input events (backend, then the Input hooks: touch queue, UI event system)
+//   2. pending Starts, then fixed steps: FixedUpdate every 0.02 s of scaled time, through an accumulator
+//   3. pending Starts, then Update
+//   4. task resumption (delays, next frame, wait-until)
+//   5. LateUpdate
+//   6. render (backend, Render hooks)
+//   7. end of frame: end-of-frame waits, EndOfFrame hooks, scene loads, deferred destroys
+class Engine {
+public:
+    static void Initialize(const EngineOptions& options);
+    // Destroys every scene and object, cancels every task and clears the engine's state.
+    static void Shutdown();
+    static bool IsInitialized();
+
+    static void Step(double unscaledDeltaSeconds);
+    static void SetBackend(Backend* backend); // not owned; null for none
+
+    static uint64_t AddHook(FrameHook hook, std::function<void()> call);
+    static void RemoveHook(uint64_t handle);
+
+    static const EngineOptions& Options();
+};
+
+class Application {
+public:
+    static void Pause(bool paused);
+    static bool IsPaused();
+    // Sends OnApplicationQuit, then marks the application as quitting; the host loop ends.
+    static void Quit();
+    static bool IsQuitting();
+    static bool IsPlaying() { return !IsQuitting(); }
+    static const std::string& PersistentDataPath();
+    static void SetTargetFrameRate(int fps);
+    static int TargetFrameRate();
+    // True on a desktop build; the platform distinguishes its editor from a device.
+    static bool IsEditor();
+    static void SetIsEditor(bool value);
+
+private:
+    friend class Engine;
+    static void Reset();
+};
+
+} // namespace engine

@@ -1,0 +1,307 @@
+#include "engine/GameObject.h"
+
+#include "engine/Cancellation.h"
+#include "engine/Lifecycle.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Transform.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace engine {
+namespace {
+
+std::vector<Ref<Object>>& PendingDestroys() {
+    static std::vector<Ref<Object>> pending;
+    return pending;
+}
+
+} // namespace
+
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::Create(std::string name, Transform* parent) {
+    return CreateImpl(std::move(name), parent, std::make_unique<Transform>());
+}
+
+GameObject* GameObject::CreateImpl(std::string name, Transform* parent, std::unique_ptr<Transform> transform) {
+    std::unique_ptr<GameObject> owned(new GameObject());
+    GameObject* object = owned.get();
+    object->name = std::move(name);
+    object->transform = transform.get();
+    transform->gameObject = object;
+    transform->awoken = true;
+    object->components.push_back(std::move(transform));
+    if (parent != nullptr) {
+        GameObject* p = parent->GetGameObject();
+        object->parent = p;
+        object->scene = p->scene;
+        p->children.push_back(std::move(owned));
+    } else {
+        Scene* scene = SceneManager::EnsureActiveScene();
+        object->scene = scene;
+        scene->roots.push_back(std::move(owned));
+    }
+    return object;
+}
+
+bool GameObject::ActiveInHierarchy() const {
+    for (const GameObject* node = this; node != nullptr; node = node->parent) {
+        if (!node->activeSelf) {
+            return false;
+        }
+    }
+    return !destroying;
+}
+
+void GameObject::SetActive(bool value) {
+    if (activeSelf == value || destroying) {
+        return;
+    }
+    bool before = ActiveInHierarchy();
+    activeSelf = value;
+    bool after = ActiveInHierarchy();
+    if (before != after) {
+        PropagateActivation(after);
+    }
+}
+
+void GameObject::PropagateActivation(bool nowActive) {
+    Ref<GameObject> self(this);
+    // Copy the list: a hook may add components to this object.
+    std::vector<Ref<Component>> list;
+    for (auto& component : components) {
+        list.emplace_back(component.get());
+    }
+    for (auto& ref : list) {
+        Component* component = ref.Get();
+        if (component == nullptr || !self || ActiveInHierarchy() != nowActive) {
+            continue;
+        }
+        if (nowActive) {
+            Lifecycle::Awaken(component);
+        } else {
+            Lifecycle::CallDisable(component);
+        }
+    }
+    if (!self) {
+        return;
+    }
+    std::vector<Ref<GameObject>> kids;
+    for (auto& child : children) {
+        kids.emplace_back(child.get());
+    }
+    for (auto& kid : kids) {
+        // A child that is itself inactive sees no change.
+        if (kid && kid->activeSelf) {
+            kid->PropagateActivation(nowActive);
+        }
+    }
+}
+
+Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
+    Component* raw = component.get();
+    AttachComponent(std::move(component));
+    return raw;
+}
+
+void GameObject::AttachComponent(std::unique_ptr<Component> component) {
+    if (!component) {
+        throw std::invalid_argument("AddComponent of a null component");
+    }
+    Component* raw = component.get();
+    raw->gameObject = this;
+    components.push_back(std::move(component));
+    Lifecycle::Register(raw);
+    if (ActiveInHierarchy()) {
+        Lifecycle::Awaken(raw);
+    }
+}
+
+void GameObject::VisitSubtree(bool includeInactive, const std::function<bool(const GameObject&)>& visit) const {
+    if (destroying || (!includeInactive && !ActiveInHierarchy())) {
+        return;
+    }
+    // Explicit stack so deep hierarchies cannot overflow the call stack.
+    std::vector<const GameObject*> stack{this};
+    while (!stack.empty()) {
+        const GameObject* node = stack.back();
+        stack.pop_back();
+        if (!visit(*node)) {
+            return;
+        }
+        for (auto it = node->children.rbegin(); it != node->children.rend(); ++it) {
+            const GameObject* child = it->get();
+            if (!child->destroying && (includeInactive || child->activeSelf)) {
+                stack.push_back(child);
+            }
+        }
+    }
+}
+
+void GameObject::SetSceneRecursive(Scene* value) {
+    scene = value;
+    for (auto& child : children) {
+        child->SetSceneRecursive(value);
+    }
+}
+
+std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
+    auto& siblings = parent != nullptr ? parent->children : scene->roots;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == this; });
+    if (it == siblings.end()) {
+        throw std::logic_error("game object missing from its owner");
+    }
+    std::unique_ptr<GameObject> owned = std::move(*it);
+    siblings.erase(it);
+    parent = nullptr;
+    return owned;
+}
+
+void GameObject::AttachTo(GameObject* newParent, int index, std::unique_ptr<GameObject> self) {
+    // The caller detached this object; without a parent it stays a root of its own scene.
+    if (newParent != nullptr) {
+        SetSceneRecursive(newParent->scene);
+    }
+    auto& siblings = newParent != nullptr ? newParent->children : scene->roots;
+    index = std::clamp(index, 0, static_cast<int>(siblings.size()));
+    parent = newParent;
+    siblings.insert(siblings.begin() + index, std::move(self));
+}
+
+CancellationToken GameObject::GetCancellationTokenOnDestroy() {
+    if (!destroySource) {
+        destroySource = std::make_unique<CancellationSource>();
+        if (destroying || IsDestroyed()) {
+            destroySource->Cancel();
+        }
+    }
+    return destroySource->Token();
+}
+
+void GameObject::DestroyNow() {
+    if (destroying) {
+        return;
+    }
+    bool wasActive = ActiveInHierarchy();
+    destroying = true;
+    Ref<GameObject> self(this);
+
+    // Children first, so a parent's OnDestroy still sees a consistent (empty) subtree.
+    std::vector<Ref<GameObject>> kids;
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        kids.emplace_back(it->get());
+    }
+    for (auto& kid : kids) {
+        if (kid) {
+            kid->DestroyNow();
+        }
+    }
+    if (wasActive) {
+        for (auto& component : components) {
+            Lifecycle::CallDisable(component.get());
+        }
+    }
+    for (auto& component : components) {
+        component->destroying = true;
+        Lifecycle::CallDestroy(component.get());
+    }
+    for (auto& component : components) {
+        Lifecycle::Unregister(component.get());
+        component->MarkDestroyed();
+    }
+    MarkDestroyed();
+    if (destroySource) {
+        destroySource->Cancel();
+    }
+    std::unique_ptr<GameObject> owned = DetachFromOwner();
+    owned.reset();
+}
+
+void GameObject::DestroyComponentNow(Component* component) {
+    if (component->destroying) {
+        return;
+    }
+    if (component == transform) {
+        Log::Error("Cannot destroy the Transform of {}; destroy the game object instead", name);
+        return;
+    }
+    component->destroying = true;
+    Lifecycle::CallDisable(component);
+    Lifecycle::CallDestroy(component);
+    Lifecycle::Unregister(component);
+    component->MarkDestroyed();
+    auto it = std::find_if(components.begin(), components.end(), [&](const auto& p) { return p.get() == component; });
+    if (it != components.end()) {
+        components.erase(it);
+    }
+}
+
+void GameObject::Destroy(Object* object) {
+    if (object == nullptr || object->IsDestroyed()) {
+        return;
+    }
+    PendingDestroys().emplace_back(object);
+}
+
+void GameObject::DestroyImmediate(Object* object) {
+    if (object == nullptr || object->IsDestroyed()) {
+        return;
+    }
+    if (auto* go = dynamic_cast<GameObject*>(object)) {
+        go->DestroyNow();
+    } else if (auto* component = dynamic_cast<Component*>(object)) {
+        component->GetGameObject()->DestroyComponentNow(component);
+    }
+}
+
+GameObject* GameObject::Find(std::string_view name) {
+    for (Scene* scene : SceneManager::LoadedScenes()) {
+        for (GameObject* root : scene->GetRootGameObjects()) {
+            GameObject* found = nullptr;
+            root->VisitSubtree(false, [&](const GameObject& node) {
+                if (node.name == name) {
+                    found = const_cast<GameObject*>(&node);
+                    return false;
+                }
+                return true;
+            });
+            if (found != nullptr) {
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
+GameObject* GameObject::FindWithTag(std::string_view tag) {
+    for (Scene* scene : SceneManager::LoadedScenes()) {
+        for (GameObject* root : scene->GetRootGameObjects()) {
+            GameObject* found = nullptr;
+            root->VisitSubtree(false, [&](const GameObject& node) {
+                if (node.tag == tag) {
+                    found = const_cast<GameObject*>(&node);
+                    return false;
+                }
+                return true;
+            });
+            if (found != nullptr) {
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
+// Runs the destroys requested this frame; the frame loop calls it at the end of the frame.
+void RunPendingDestroys() {
+    // Destroys requested from OnDestroy run in this same pass.
+    for (size_t i = 0; i < PendingDestroys().size(); ++i) {
+        Ref<Object> ref = PendingDestroys()[i];
+        GameObject::DestroyImmediate(ref.Get());
+    }
+    PendingDestroys().clear();
+}
+
+} // namespace engine

@@ -1,0 +1,40 @@
+#include "support/EngineFixture.h"
+
+namespace testing_support {
+
+void EngineFixture::SetUp() {
+    dataDir = std::make_unique<TempDir>("tindleby-data");
+    dataDirString = dataDir->String();
+    engine::EngineOptions options;
+    options.dataDir = dataDirString;
+    options.contentDir = TINDLEBY_CONTENT_DIR;
+    engine::Engine::Initialize(options);
+}
+
+void EngineFixture::TearDown() {
+    engine::Engine::Shutdown();
+    dataDir.reset();
+}
+
+void EngineFixture::Step(int frames, double dt) {
+    for (int i = 0; i < frames; ++i) {
+        engine::Engine::Step(dt);
+    }
+}
+
+void EngineFixture::StepSeconds(double seconds, double dt) {
+    int frames = static_cast<int>(seconds / dt + 0.999999);
+    Step(frames, dt);
+}
+
+bool EngineFixture::StepUntil(const std::function<bool()>& predicate, int maxFrames, double dt) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (predicate()) {
+            return true;
+        }
+        engine::Engine::Step(dt);
+    }
+    return predicate();
+}
+
+} // namespace testing_support

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/Engine.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace testing_support {
+
+// Base fixture for tests that run the frame loop: a fresh engine and data folder per test, frames of a fixed
+// 1/60 s, and helpers to step frames or run until something happens.
+class EngineFixture : public ::testing::Test {
+protected:
+    static constexpr double kFrame = 1.0 / 60.0;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    void Step(int frames = 1, double dt = kFrame);
+    // Steps whole frames until at least this much unscaled time has passed.
+    void StepSeconds(double seconds, double dt = kFrame);
+    // Steps until the predicate holds; false if it did not within maxFrames.
+    bool StepUntil(const std::function<bool()>& predicate, int maxFrames = 600, double dt = kFrame);
+
+    const std::string& DataDir() const { return dataDirString; }
+
+    std::unique_ptr<TempDir> dataDir;
+    std::string dataDirString;
+};
+
+} // namespace testing_support
