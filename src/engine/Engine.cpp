@@ -3,6 +3,7 @@
 #include "engine/Lifecycle.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/SortingLayers.h"
 #include "engine/Task.h"
 #include "engine/Time.h"
 
@@ -61,6 +62,7 @@ void Engine::Initialize(const EngineOptions& options) {
     E().options = options;
     E().initialized = true;
     Time::Reset();
+    SortingLayers::Initialize();
 }
 
 void Engine::Shutdown() {

@@ -33,6 +33,7 @@ struct EngineOptions {
 //   7. end of frame: end-of-frame waits, EndOfFrame hooks, scene loads, deferred destroys
 class Engine {
 public:
+    // Also resets the engine's static services (sorting layers) to their defaults.
     static void Initialize(const EngineOptions& options);
     // Destroys every scene and object, cancels every task and clears the engine's state.
     static void Shutdown();
