@@ -1,8 +1,12 @@
 #include "engine/Engine.h"
 
+#include "engine/Input.h"
+#include "engine/LayerMask.h"
 #include "engine/Lifecycle.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/Screen.h"
+#include "engine/SortingLayers.h"
 #include "engine/Task.h"
 #include "engine/Time.h"
 
@@ -61,6 +65,11 @@ void Engine::Initialize(const EngineOptions& options) {
     E().options = options;
     E().initialized = true;
     Time::Reset();
+    Screen::Initialize();
+    SortingLayers::Initialize();
+    LayerMask::Initialize();
+    // First hook of the input phase, so the UI event system installed later sees this frame's touches.
+    Input::Initialize();
 }
 
 void Engine::Shutdown() {
@@ -76,6 +85,11 @@ void Engine::Shutdown() {
     e.initialized = false;
     Application::Reset();
     Time::Reset();
+}
+
+bool Engine::HasHook(uint64_t handle) {
+    return std::any_of(E().hooks.begin(), E().hooks.end(),
+                       [&](const HookEntry& entry) { return entry.handle == handle; });
 }
 
 bool Engine::IsInitialized() { return E().initialized; }

@@ -33,6 +33,7 @@ struct EngineOptions {
 //   7. end of frame: end-of-frame waits, EndOfFrame hooks, scene loads, deferred destroys
 class Engine {
 public:
+    // Also resets the engine's static services (screen, sorting and object layers, input) to their defaults.
     static void Initialize(const EngineOptions& options);
     // Destroys every scene and object, cancels every task and clears the engine's state.
     static void Shutdown();
@@ -43,6 +44,8 @@ public:
 
     static uint64_t AddHook(FrameHook hook, std::function<void()> call);
     static void RemoveHook(uint64_t handle);
+    // Handles are never reused, so a stale one reads false after Shutdown.
+    static bool HasHook(uint64_t handle);
 
     static const EngineOptions& Options();
 };
