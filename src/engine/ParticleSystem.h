@@ -42,7 +42,6 @@ public:
 
     bool IsPlaying() const { return playing && !paused; }
     bool IsPaused() const { return paused; }
-    bool IsEmitting() const { return IsPlaying(); }
     // Playing, paused, or with particles still out; with children, any system below counts too.
     bool IsAlive(bool withChildren = true) const;
     // Seconds of simulation since the current play started, within duration (wrapped for a loop).
