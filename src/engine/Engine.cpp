@@ -140,16 +140,19 @@ void Engine::Step(double unscaledDeltaSeconds) {
     // 4. tasks
     TaskScheduler::RunTaskPhase();
 
-    // 5. LateUpdate
+    // 5. animation
+    RunHooks(FrameHook::Animation);
+
+    // 6. LateUpdate
     Lifecycle::RunLateUpdate();
 
-    // 6. render
+    // 7. render
     if (e.backend != nullptr) {
         e.backend->Render();
     }
     RunHooks(FrameHook::Render);
 
-    // 7. end of frame
+    // 8. end of frame
     TaskScheduler::RunEndOfFramePhase();
     RunHooks(FrameHook::EndOfFrame);
     SceneManager::AdvanceLoads();
