@@ -130,6 +130,7 @@ void Engine::Step(double unscaledDeltaSeconds) {
     Lifecycle::RunLateUpdate();
 
     // 6. render
+    RunHooks(FrameHook::PreRender);
     if (e.backend != nullptr) {
         e.backend->Render();
     }

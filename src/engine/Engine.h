@@ -16,7 +16,7 @@ public:
 };
 
 // Points of the frame where engine services (input, UI events, rendering) hook in.
-enum class FrameHook { Input, Render, EndOfFrame };
+enum class FrameHook { Input, PreRender, Render, EndOfFrame };
 
 struct EngineOptions {
     std::string dataDir;    // the player's data folder
@@ -29,7 +29,7 @@ struct EngineOptions {
 //   3. pending Starts, then Update
 //   4. task resumption (delays, next frame, wait-until)
 //   5. LateUpdate
-//   6. render (backend, Render hooks)
+//   6. render: PreRender hooks (UI canvas scaling and layout), then the backend, then Render hooks
 //   7. end of frame: end-of-frame waits, EndOfFrame hooks, scene loads, deferred destroys
 class Engine {
 public:
