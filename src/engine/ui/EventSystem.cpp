@@ -61,10 +61,11 @@ template <class H> GameObject* GetEventHandler(GameObject* object) {
     return nullptr;
 }
 
-template <class H, class F> GameObject* ExecuteHierarchy(GameObject* object, F&& call) {
-    GameObject* target = GetEventHandler<H>(object);
-    if (target != nullptr) {
-        Execute<H>(target, call);
+// Returns a handle: the handler may destroy the object it ran on.
+template <class H, class F> Ref<GameObject> ExecuteHierarchy(GameObject* object, F&& call) {
+    Ref<GameObject> target = GetEventHandler<H>(object);
+    if (target) {
+        Execute<H>(target.Get(), call);
     }
     return target;
 }
@@ -78,6 +79,97 @@ GameObject* FindCommonRoot(GameObject* a, GameObject* b) {
         }
     }
     return nullptr;
+}
+
+// Exits from the old object up to (not including) what both share, then enters from the new one up to it.
+void HandleEnterExit(PointerEventData& data, GameObject* target) {
+    if (target == nullptr || !data.pointerEnter) {
+        auto hovered = data.hovered;
+        data.hovered.clear();
+        for (auto& ref : hovered) {
+            Execute<IPointerExitHandler>(ref.Get(), [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
+        }
+        if (target == nullptr) {
+            data.pointerEnter = nullptr;
+            return;
+        }
+    }
+    if (data.pointerEnter.Get() == target) {
+        return;
+    }
+    Ref<GameObject> next(target);
+    GameObject* common = FindCommonRoot(data.pointerEnter.Get(), target);
+    for (GameObject* node = data.pointerEnter.Get(); node != nullptr && node != common; node = node->Parent()) {
+        Ref<GameObject> alive(node);
+        Execute<IPointerExitHandler>(node, [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
+        std::erase_if(data.hovered, [&](const Ref<GameObject>& ref) { return !ref || ref.Get() == node; });
+        if (!alive) {
+            break;
+        }
+    }
+    if (!next) {
+        data.pointerEnter = nullptr;
+        return;
+    }
+    data.pointerEnter = next;
+    std::vector<Ref<GameObject>> entered;
+    for (GameObject* node = target; node != nullptr && node != common; node = node->Parent()) {
+        entered.emplace_back(node);
+    }
+    for (auto& ref : entered) {
+        if (ref) {
+            data.hovered.push_back(ref);
+            Execute<IPointerEnterHandler>(ref.Get(), [&](IPointerEnterHandler& h) { h.OnPointerEnter(data); });
+        }
+    }
+}
+
+void ProcessDrag(PointerEventData& data, float threshold) {
+    if (!data.IsPointerMoving() || !data.pointerDrag) {
+        return;
+    }
+    if (!data.dragging) {
+        bool past = (data.pressPosition - data.position).SqrMagnitude() >= threshold * threshold;
+        if (data.useDragThreshold && !past) {
+            return;
+        }
+        Execute<IBeginDragHandler>(data.pointerDrag.Get(), [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
+        data.dragging = true;
+    }
+    if (data.pointerPress != data.pointerDrag) {
+        Ref<GameObject> pressed = data.pointerPress;
+        data.eligibleForClick = false;
+        data.pointerPress = nullptr;
+        data.rawPointerPress = nullptr;
+        Execute<IPointerUpHandler>(pressed.Get(), [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+    }
+    Execute<IDragHandler>(data.pointerDrag.Get(), [&](IDragHandler& h) { h.OnDrag(data); });
+}
+
+void ReleasePointer(PointerEventData& data, bool allowClick) {
+    data.pressed = false;
+    Ref<GameObject> pressed = data.pointerPress;
+    Ref<GameObject> clickable = data.pointerClick;
+    bool click = allowClick && data.eligibleForClick && clickable &&
+                 clickable.Get() == GetEventHandler<IPointerClickHandler>(data.pointerCurrentRaycast.gameObject.Get());
+    Ref<GameObject> drag = data.dragging ? data.pointerDrag : Ref<GameObject>();
+    data.eligibleForClick = false;
+    if (pressed) {
+        data.lastPress = pressed;
+    }
+    data.pointerPress = nullptr;
+    data.rawPointerPress = nullptr;
+    data.pointerClick = nullptr;
+    data.dragging = false;
+    data.pointerDrag = nullptr;
+
+    Execute<IPointerUpHandler>(pressed.Get(), [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+    if (click) {
+        Execute<IPointerClickHandler>(clickable.Get(), [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+    }
+    Execute<IEndDragHandler>(drag.Get(), [&](IEndDragHandler& h) { h.OnEndDrag(data); });
+    // A finger that lifts is no longer over anything.
+    HandleEnterExit(data, nullptr);
 }
 
 // What one canvas (or a nested canvas that overrides sorting) draws, in hierarchy order.
@@ -143,13 +235,17 @@ void EventSystem::OnEnable() {
 void EventSystem::OnDisable() {
     std::erase(Systems(), this);
     // Pressed objects must not stay pressed when no one will send their up.
-    for (auto& [id, data] : pointers) {
-        if (data.pressed) {
-            Release(data, false);
+    Ref<EventSystem> self(this);
+    auto held = std::move(pointers);
+    pointers.clear();
+    for (auto& [id, data] : held) {
+        if (data->pressed) {
+            ReleasePointer(*data, false);
         }
     }
-    pointers.clear();
-    SetSelectedGameObject(nullptr);
+    if (self && !selecting) {
+        SetSelectedGameObject(nullptr);
+    }
 }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPos) const {
@@ -194,23 +290,24 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPos) const {
 
 bool EventSystem::IsPointerOverGameObject(int pointerId) const {
     auto it = pointers.find(pointerId);
-    return it != pointers.end() && it->second.pointerCurrentRaycast.IsValid();
+    return it != pointers.end() && it->second->pointerCurrentRaycast.IsValid();
 }
 
 const PointerEventData* EventSystem::GetPointer(int pointerId) const {
     auto it = pointers.find(pointerId);
-    return it == pointers.end() ? nullptr : &it->second;
+    return it == pointers.end() ? nullptr : it->second.get();
 }
 
-PointerEventData& EventSystem::Pointer(int pointerId) {
-    auto [it, inserted] = pointers.try_emplace(pointerId);
-    if (inserted) {
-        it->second.pointerId = pointerId;
+std::shared_ptr<PointerEventData> EventSystem::Pointer(int pointerId) {
+    auto& slot = pointers[pointerId];
+    if (!slot) {
+        slot = std::make_shared<PointerEventData>();
+        slot->pointerId = pointerId;
     }
-    return it->second;
+    return slot;
 }
 
-void EventSystem::UpdateRaycast(PointerEventData& data, Vector2 screenPos) {
+void EventSystem::UpdateRaycast(PointerEventData& data, Vector2 screenPos) const {
     data.delta = screenPos - data.position;
     data.position = screenPos;
     auto hits = RaycastAll(screenPos);
@@ -225,59 +322,32 @@ void EventSystem::SetSelectedGameObject(GameObject* object) {
     if (object == selected.Get()) {
         return;
     }
+    Ref<EventSystem> self(this);
+    Ref<GameObject> next(object);
     selecting = true;
     GameObject* previous = selected.Get();
     selected = object;
     Execute<IDeselectHandler>(previous, [](IDeselectHandler& h) { h.OnDeselect(); });
-    if (selected.Get() == object) {
+    if (self && next && selected == next) {
         Execute<ISelectHandler>(object, [](ISelectHandler& h) { h.OnSelect(); });
     }
-    selecting = false;
-}
-
-void EventSystem::HandleEnterExit(PointerEventData& data, GameObject* target) {
-    if (target == nullptr || !data.pointerEnter) {
-        auto hovered = data.hovered;
-        data.hovered.clear();
-        for (auto& ref : hovered) {
-            Execute<IPointerExitHandler>(ref.Get(), [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
-        }
-        if (target == nullptr) {
-            data.pointerEnter = nullptr;
-            return;
-        }
-    }
-    if (data.pointerEnter.Get() == target) {
-        return;
-    }
-    GameObject* common = FindCommonRoot(data.pointerEnter.Get(), target);
-    // Exits from the old object up to (not including) what both share, then enters from the new one up to it.
-    for (GameObject* node = data.pointerEnter.Get(); node != nullptr && node != common; node = node->Parent()) {
-        Ref<GameObject> alive(node);
-        Execute<IPointerExitHandler>(node, [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
-        std::erase_if(data.hovered, [&](const Ref<GameObject>& ref) { return ref.Get() == node || !ref; });
-        if (!alive) {
-            break;
-        }
-    }
-    data.pointerEnter = target;
-    std::vector<Ref<GameObject>> entered;
-    for (GameObject* node = target; node != nullptr && node != common; node = node->Parent()) {
-        entered.emplace_back(node);
-    }
-    for (auto& ref : entered) {
-        if (ref) {
-            data.hovered.push_back(ref);
-            Execute<IPointerEnterHandler>(ref.Get(), [&](IPointerEnterHandler& h) { h.OnPointerEnter(data); });
-        }
+    if (self) {
+        selecting = false;
     }
 }
 
 void EventSystem::PointerDown(Vector2 screenPos, int pointerId) {
-    PointerEventData& data = Pointer(pointerId);
+    // A handler may load a scene and take this event system with it: the pointer state is held here, and
+    // `self` says whether there is still an event system to go on with.
+    Ref<EventSystem> self(this);
+    auto hold = Pointer(pointerId);
+    PointerEventData& data = *hold;
     if (data.pressed) {
         Log::Warning("Pointer {} pressed again without a release; releasing the first press", pointerId);
-        Release(data, false);
+        ReleasePointer(data, false);
+        if (!self) {
+            return;
+        }
     }
     UpdateRaycast(data, screenPos);
     data.delta = {};
@@ -288,22 +358,27 @@ void EventSystem::PointerDown(Vector2 screenPos, int pointerId) {
     data.used = false;
     data.pressPosition = screenPos;
     data.pointerPressRaycast = data.pointerCurrentRaycast;
-    GameObject* current = data.pointerCurrentRaycast.gameObject.Get();
+    Ref<GameObject> current = data.pointerCurrentRaycast.gameObject;
 
     // Pressing anything that is not the selected object (or empty space) drops the selection.
-    if (GetEventHandler<ISelectHandler>(current) != selected.Get()) {
+    if (GetEventHandler<ISelectHandler>(current.Get()) != selected.Get()) {
         SetSelectedGameObject(nullptr);
     }
-    HandleEnterExit(data, current);
+    if (self) {
+        HandleEnterExit(data, current.Get());
+    }
+    if (!self) {
+        return;
+    }
 
-    GameObject* pressed =
-        ExecuteHierarchy<IPointerDownHandler>(current, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
-    GameObject* clickable = GetEventHandler<IPointerClickHandler>(current);
-    if (pressed == nullptr) {
+    Ref<GameObject> pressed =
+        ExecuteHierarchy<IPointerDownHandler>(current.Get(), [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+    Ref<GameObject> clickable = GetEventHandler<IPointerClickHandler>(current.Get());
+    if (!pressed) {
         pressed = clickable;
     }
     double now = Time::UnscaledTime();
-    if (pressed != nullptr && pressed == data.lastPress.Get() && now - data.clickTime < kMultiClickSeconds) {
+    if (pressed && pressed == data.lastPress && now - data.clickTime < kMultiClickSeconds) {
         ++data.clickCount;
     } else {
         data.clickCount = 1;
@@ -312,91 +387,59 @@ void EventSystem::PointerDown(Vector2 screenPos, int pointerId) {
     data.pointerPress = pressed;
     data.pointerClick = clickable;
     data.rawPointerPress = current;
+    if (!self) {
+        return;
+    }
 
-    data.pointerDrag = GetEventHandler<IDragHandler>(current);
+    data.pointerDrag = GetEventHandler<IDragHandler>(current.Get());
     Execute<IInitializePotentialDragHandler>(
         data.pointerDrag.Get(), [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(data); });
 }
 
 void EventSystem::PointerMove(Vector2 screenPos, int pointerId) {
-    PointerEventData& data = Pointer(pointerId);
+    Ref<EventSystem> self(this);
+    auto hold = Pointer(pointerId);
+    PointerEventData& data = *hold;
     UpdateRaycast(data, screenPos);
+    float threshold = static_cast<float>(pixelDragThreshold);
     HandleEnterExit(data, data.pointerCurrentRaycast.gameObject.Get());
-    if (data.pressed) {
-        ProcessDrag(data);
+    if (self && data.pressed) {
+        ProcessDrag(data, threshold);
     }
-}
-
-void EventSystem::ProcessDrag(PointerEventData& data) {
-    if (!data.IsPointerMoving() || !data.pointerDrag) {
-        return;
-    }
-    if (!data.dragging) {
-        float threshold = static_cast<float>(pixelDragThreshold);
-        bool past = (data.pressPosition - data.position).SqrMagnitude() >= threshold * threshold;
-        if (data.useDragThreshold && !past) {
-            return;
-        }
-        Execute<IBeginDragHandler>(data.pointerDrag.Get(), [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
-        data.dragging = true;
-    }
-    if (data.pointerPress != data.pointerDrag) {
-        Execute<IPointerUpHandler>(data.pointerPress.Get(), [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
-        data.eligibleForClick = false;
-        data.pointerPress = nullptr;
-        data.rawPointerPress = nullptr;
-    }
-    Execute<IDragHandler>(data.pointerDrag.Get(), [&](IDragHandler& h) { h.OnDrag(data); });
 }
 
 void EventSystem::PointerUp(Vector2 screenPos, int pointerId) {
-    PointerEventData& data = Pointer(pointerId);
+    Ref<EventSystem> self(this);
+    auto hold = Pointer(pointerId);
+    PointerEventData& data = *hold;
     if (!data.pressed) {
         Log::Warning("Pointer {} released without a press; ignored", pointerId);
         return;
     }
     UpdateRaycast(data, screenPos);
     if (data.pointerDrag && data.IsPointerMoving()) {
-        ProcessDrag(data);
+        ProcessDrag(data, static_cast<float>(pixelDragThreshold));
     }
-    Release(data, true);
+    if (self) {
+        ReleasePointer(data, true);
+    }
 }
 
 void EventSystem::PointerCancel(int pointerId) {
     auto it = pointers.find(pointerId);
-    if (it == pointers.end() || !it->second.pressed) {
+    if (it == pointers.end() || !it->second->pressed) {
         return;
     }
-    Release(it->second, false);
-}
-
-void EventSystem::Release(PointerEventData& data, bool allowClick) {
-    data.pressed = false;
-    GameObject* pressed = data.pointerPress.Get();
-    Execute<IPointerUpHandler>(pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
-    GameObject* clickUnder = GetEventHandler<IPointerClickHandler>(data.pointerCurrentRaycast.gameObject.Get());
-    if (allowClick && data.eligibleForClick && data.pointerClick && data.pointerClick.Get() == clickUnder) {
-        Execute<IPointerClickHandler>(clickUnder, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
-    }
-    data.eligibleForClick = false;
-    if (pressed != nullptr) {
-        data.lastPress = pressed;
-    }
-    data.pointerPress = nullptr;
-    data.rawPointerPress = nullptr;
-    data.pointerClick = nullptr;
-    if (data.pointerDrag && data.dragging) {
-        Execute<IEndDragHandler>(data.pointerDrag.Get(), [&](IEndDragHandler& h) { h.OnEndDrag(data); });
-    }
-    data.dragging = false;
-    data.pointerDrag = nullptr;
-    // A finger that lifts is no longer over anything.
-    HandleEnterExit(data, nullptr);
+    auto hold = it->second;
+    ReleasePointer(*hold, false);
 }
 
 void EventSystem::Click(Vector2 screenPos, int pointerId) {
+    Ref<EventSystem> self(this);
     PointerDown(screenPos, pointerId);
-    PointerUp(screenPos, pointerId);
+    if (self) {
+        PointerUp(screenPos, pointerId);
+    }
 }
 
 } // namespace engine

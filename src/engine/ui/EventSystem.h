@@ -5,6 +5,7 @@
 #include "engine/ui/PointerEventData.h"
 
 #include <map>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -64,13 +65,11 @@ protected:
     bool WantsFrameCallbacks() const override { return false; }
 
 private:
-    PointerEventData& Pointer(int pointerId);
-    void UpdateRaycast(PointerEventData& data, Vector2 screenPos);
-    void HandleEnterExit(PointerEventData& data, GameObject* target);
-    void ProcessDrag(PointerEventData& data);
-    void Release(PointerEventData& data, bool allowClick);
+    std::shared_ptr<PointerEventData> Pointer(int pointerId);
+    void UpdateRaycast(PointerEventData& data, Vector2 screenPos) const;
 
-    std::map<int, PointerEventData> pointers;
+    // Shared so a dispatch in progress keeps its pointer's state if a handler destroys this event system.
+    std::map<int, std::shared_ptr<PointerEventData>> pointers;
     Ref<GameObject> selected;
     bool selecting = false;
 };
