@@ -7,6 +7,7 @@
 
 namespace engine {
 
+class GameObject;
 class RectTransform;
 
 // The root of a UI tree, drawn over the world in screen space. A root canvas drives its own RectTransform to cover
@@ -41,7 +42,7 @@ public:
     // Enabled canvases on active objects, in the order they were enabled.
     static const std::vector<Canvas*>& ActiveCanvases();
     // Nearest active, enabled canvas at or above this object.
-    static Canvas* Of(const class GameObject* object);
+    static Canvas* Of(const GameObject* object);
 
     void UpdateRootRect();
 
