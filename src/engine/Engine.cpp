@@ -147,6 +147,7 @@ void Engine::Step(double unscaledDeltaSeconds) {
     Lifecycle::RunLateUpdate();
 
     // 7. render
+    RunHooks(FrameHook::PreRender);
     if (e.backend != nullptr) {
         e.backend->Render();
     }

@@ -16,7 +16,7 @@ public:
 };
 
 // Points of the frame where engine services (input, UI events, animation, rendering) hook in.
-enum class FrameHook { Input, Animation, Render, EndOfFrame };
+enum class FrameHook { Input, Animation, PreRender, Render, EndOfFrame };
 
 struct EngineOptions {
     std::string dataDir;    // the player's data folder
@@ -30,7 +30,7 @@ struct EngineOptions {
 //   4. task resumption (delays, next frame, wait-until)
 //   5. animation (Animation hooks: animators apply requests and advance, so LateUpdate sees this frame's state)
 //   6. LateUpdate
-//   7. render (backend, Render hooks)
+//   7. render: PreRender hooks (UI canvas scaling and layout), then the backend, then Render hooks
 //   8. end of frame: end-of-frame waits, EndOfFrame hooks, scene loads, deferred destroys
 class Engine {
 public:

@@ -41,6 +41,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         return; // would make a cycle
     }
     Vector3 world = Position();
+    Transform* oldParent = Parent();
     bool wasActive = self->ActiveInHierarchy();
     auto owned = self->DetachFromOwner();
     GameObject* parentObject = newParent != nullptr ? newParent->GetGameObject() : nullptr;
@@ -50,6 +51,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (worldPositionStays) {
         SetPosition(world);
     }
+    OnTransformParentChanged(oldParent, worldPositionStays);
     bool nowActive = self->ActiveInHierarchy();
     if (wasActive != nowActive) {
         self->PropagateActivation(nowActive);

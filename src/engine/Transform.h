@@ -48,6 +48,14 @@ public:
 
 protected:
     bool WantsFrameCallbacks() const override { return false; }
+    // After the parent changed (also when an object is created under a parent, with oldParent null). UI
+    // transforms recompute their rect from the new parent here.
+    virtual void OnTransformParentChanged(Transform* oldParent, bool worldPositionStays) {
+        (void)oldParent;
+        (void)worldPositionStays;
+    }
+
+    friend class GameObject;
 
 private:
     Vector3 localPosition;
