@@ -1,5 +1,9 @@
 #include "engine/Engine.h"
 
+#include "engine/EngineAssets.h"
+#include "engine/Localization.h"
+#include "engine/Resources.h"
+
 #include "engine/Input.h"
 #include "engine/LayerMask.h"
 #include "engine/Lifecycle.h"
@@ -65,6 +69,13 @@ void Engine::Initialize(const EngineOptions& options) {
     E().options = options;
     E().initialized = true;
     Time::Reset();
+    RegisterEngineAssetKinds();
+    if (!options.contentDir.empty()) {
+        Resources::SetContentRoot(options.contentDir);
+    } else {
+        Resources::Initialize();
+    }
+    Localization::Initialize();
     Screen::Initialize();
     SortingLayers::Initialize();
     LayerMask::Initialize();
