@@ -1,6 +1,8 @@
 #include "engine/Transform.h"
 
 #include "engine/GameObject.h"
+#include "engine/MathCodecs.h"
+#include "engine/Reflection.h"
 #include "engine/Scene.h"
 
 #include <algorithm>
@@ -26,6 +28,14 @@ float MirrorX(const Vector3& euler) {
 }
 
 } // namespace
+
+const FieldList<Transform>& Transform::Fields() {
+    static const auto list = FieldList<Transform>()
+                                 .Property("position", &Transform::LocalPosition, &Transform::SetLocalPosition)
+                                 .Property("euler", &Transform::LocalEulerAngles, &Transform::SetLocalEulerAngles)
+                                 .Property("scale", &Transform::LocalScale, &Transform::SetLocalScale);
+    return list;
+}
 
 Transform* Transform::Parent() const {
     GameObject* p = GetGameObject()->Parent();
