@@ -1,5 +1,8 @@
 #include "foundation/framework/QVSingleton.h"
 
+#include "engine/ObjectTemplate.h"
+#include "engine/Resources.h"
+
 #include <vector>
 
 namespace {
@@ -18,7 +21,11 @@ void QVSingletonRegistry::ResetAll() {
 }
 
 engine::GameObject* QVSingletonRegistry::InstantiateTemplate(const std::string& fullTypeName) {
-    // Manager templates are optional content; wired to the template loader once it exists.
-    (void)fullTypeName;
-    return nullptr;
+    // Manager templates are optional content: a missing one is no error, the caller makes a bare object.
+    std::string path = "QVSingleton/" + fullTypeName;
+    if (!engine::Resources::Exists<engine::ObjectTemplate>(path)) {
+        return nullptr;
+    }
+    auto found = engine::Resources::Load<engine::ObjectTemplate>(path);
+    return found ? engine::Instantiate(*found) : nullptr;
 }
