@@ -1,5 +1,8 @@
 #include "foundation/save/Const.h"
 
+#include "engine/Clock.h"
+#include "engine/CultureInfo.h"
+#include "engine/Format.h"
 #include "engine/Log.h"
 
 #include <charconv>
@@ -95,6 +98,11 @@ std::string Const::Save::Event::GetEventStoreBuyCountKey(std::string_view eventS
 
 std::string Const::Save::Event::GetReceiveExchangeKey(std::string_view eventLevelKey, std::string_view exchangeKey) {
     return fmt::format("{}_{}", eventLevelKey, exchangeKey);
+}
+
+std::string Const::Save::Event::GetIsContinuousKey() {
+    const engine::DateTime today = engine::Clock::Now().Date();
+    return fmt::format("{0}_IsContinuous", engine::Format::ToString(today, "G", engine::CultureInfo::Invariant()));
 }
 
 std::string Const::Save::Event::GetReceiveAttendanceKey(std::string_view attendanceItemKey) {

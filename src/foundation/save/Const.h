@@ -114,6 +114,9 @@ public:
             static std::string GetEventStoreBuyCountKey(std::string_view eventStoreKey);
             // bool: the exchange reward of that event level was taken.
             static std::string GetReceiveExchangeKey(std::string_view eventLevelKey, std::string_view exchangeKey);
+            // bool: today continues a run of consecutive play days. Keyed by today's local date in the general
+            // date form of the invariant culture, so that a change of device language keeps today's flag.
+            static std::string GetIsContinuousKey();
             // bool: the attendance item's reward was taken.
             static std::string GetReceiveAttendanceKey(std::string_view attendanceItemKey);
         };

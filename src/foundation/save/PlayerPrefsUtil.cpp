@@ -1,5 +1,7 @@
 #include "foundation/save/PlayerPrefsUtil.h"
 
+#include "engine/CultureInfo.h"
+#include "engine/Format.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 
@@ -57,6 +59,25 @@ bool PlayerPrefsUtil::GetBool(const std::string& key, bool defaultValue) {
     }
     // The int read of a key of another kind gives 0, so such a key reads false rather than the default.
     return GetInt(key, 0) == 1;
+}
+
+void PlayerPrefsUtil::SetDateTime(const std::string& key, const engine::DateTime& value) {
+    SetString(key, engine::Format::ToString(value, DateTimeFormat, engine::CultureInfo::Invariant()));
+}
+
+std::optional<engine::DateTime> PlayerPrefsUtil::GetDateTime(const std::string& key) {
+    if (!HasKey(key)) {
+        engine::Log::Error("PlayerPrefsUtil: no date is saved under '{}'", key);
+        return std::nullopt;
+    }
+    const std::string text = GetString(key, "");
+    std::optional<engine::DateTime> date =
+        engine::Format::TryParseExact(text, DateTimeFormat, engine::CultureInfo::Invariant());
+    if (!date) {
+        engine::Log::Error("PlayerPrefsUtil: '{}' holds '{}', which is not a date of the form {}", key, text,
+                           DateTimeFormat);
+    }
+    return date;
 }
 
 bool PlayerPrefsUtil::IsBlank(std::string_view text) {

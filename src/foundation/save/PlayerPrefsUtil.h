@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/DateTime.h"
 #include "engine/JsonUtility.h"
 #include "engine/Reflection.h"
 #include "foundation/save/Wrapper.h"
@@ -35,6 +36,13 @@ public:
     // false; a missing key gives the default.
     static void SetBool(const std::string& key, bool value);
     static bool GetBool(const std::string& key, bool defaultValue = false);
+
+    // Stored as "yyyy-MM-dd HH:mm:ss" in the invariant culture, whatever the device's language, so the text
+    // reads back after a change of language. Fractions of a second are dropped; the date is stored as given,
+    // without a zone. GetDateTime gives none, after logging, for a missing key or a text of another form.
+    static void SetDateTime(const std::string& key, const engine::DateTime& value);
+    static std::optional<engine::DateTime> GetDateTime(const std::string& key);
+    static constexpr const char* DateTimeFormat = "yyyy-MM-dd HH:mm:ss";
 
     // Stored as {"datas":[...]}. A missing, empty or blank text gives no array, unlike a stored empty array.
     // A text the element type cannot be read from is logged and also gives no array.

@@ -1,9 +1,14 @@
 #include "foundation/save/Const.h"
 
+#include "engine/Clock.h"
+#include "engine/CultureInfo.h"
+#include "engine/DateTime.h"
 #include "engine/Log.h"
+#include "engine/ManualClock.h"
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -74,6 +79,25 @@ TEST(ConstTest, StageCompleteKeyOfAMalformedStageKeyIsEmptyAndLogged) {
         EXPECT_EQ(Const::Analytics::GetStageCompleteKey(key), "") << key;
         EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "is not a stage key")) << key;
     }
+}
+
+// Today's continuous-attendance flag must keep its key when the player changes the device language mid-day;
+// otherwise the day's flag is lost and recomputed.
+TEST(ConstTest, IsContinuousKeyFollowsTheLocalDayNotTheLanguage) {
+    const auto clock = std::make_shared<engine::ManualClock>(engine::DateTime(2026, 12, 18, 15, 30, 0),
+                                                             engine::TimeSpan::FromHours(-5));
+    const auto previousClock = engine::Clock::Set(clock);
+    for (const char* culture : {"", "en-US", "de-DE", "fr-FR", "ko-KR"}) {
+        engine::CultureInfo::SetCurrent(*engine::CultureInfo::Get(culture));
+        EXPECT_EQ(Const::Save::Event::GetIsContinuousKey(), "12/18/2026 00:00:00_IsContinuous") << culture;
+    }
+    engine::CultureInfo::SetCurrent(engine::CultureInfo::Invariant());
+
+    clock->SetLocalNow(engine::DateTime(2026, 12, 18, 23, 59, 59));
+    EXPECT_EQ(Const::Save::Event::GetIsContinuousKey(), "12/18/2026 00:00:00_IsContinuous");
+    clock->SetLocalNow(engine::DateTime(2026, 12, 19, 0, 0, 0));
+    EXPECT_EQ(Const::Save::Event::GetIsContinuousKey(), "12/19/2026 00:00:00_IsContinuous");
+    engine::Clock::Set(previousClock);
 }
 
 TEST(ConstTest, CoolTimeKeyOfAnUndeclaredTypeIsAProgrammingError) {

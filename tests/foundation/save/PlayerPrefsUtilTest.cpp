@@ -1,5 +1,7 @@
 #include "foundation/save/PlayerPrefsUtil.h"
 
+#include "engine/CultureInfo.h"
+#include "engine/DateTime.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "foundation/save/SaveStoreFixture.h"
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -163,6 +166,50 @@ TEST_F(PlayerPrefsUtilTest, ObjectsAreStoredInTheCompactJsonUtilityForm) {
     PlayerPrefsUtil::SetData("data", Counter{"gem", 4, 0.1f});
     EXPECT_EQ(PlayerPrefsUtil::GetString("data"), R"({"key":"gem","count":4,"rate":0.1})");
     EXPECT_EQ(PlayerPrefsUtil::GetData<Counter>("data"), (Counter{"gem", 4, 0.1f}));
+}
+
+TEST_F(PlayerPrefsUtilTest, DatesAreStoredInTheFixedPatternToTheSecond) {
+    PlayerPrefsUtil::SetDateTime("date", engine::DateTime(2025, 3, 9, 7, 5, 0, 750));
+    EXPECT_EQ(PlayerPrefsUtil::GetString("date"), "2025-03-09 07:05:00");
+    EXPECT_EQ(PlayerPrefsUtil::GetDateTime("date"), engine::DateTime(2025, 3, 9, 7, 5, 0));
+
+    PlayerPrefsUtil::SetDateTime("late", engine::DateTime(2026, 12, 31, 23, 59, 59));
+    EXPECT_EQ(PlayerPrefsUtil::GetString("late"), "2026-12-31 23:59:59");
+}
+
+// A player who changes the device language must not lose every stored date.
+TEST_F(PlayerPrefsUtilTest, DatesSurviveAChangeOfDeviceLanguage) {
+    for (const char* writer : {"de-DE", "fr-FR", "ko-KR", "en-US"}) {
+        for (const char* reader : {"", "ko-KR", "de-DE", "en-US"}) {
+            engine::CultureInfo::SetCurrent(*engine::CultureInfo::Get(writer));
+            PlayerPrefsUtil::SetDateTime("date", engine::DateTime(2025, 3, 9, 19, 5, 0));
+            EXPECT_EQ(PlayerPrefsUtil::GetString("date"), "2025-03-09 19:05:00") << writer;
+            engine::CultureInfo::SetCurrent(*engine::CultureInfo::Get(reader));
+            EXPECT_EQ(PlayerPrefsUtil::GetDateTime("date"), engine::DateTime(2025, 3, 9, 19, 5, 0))
+                << writer << " then " << reader;
+        }
+    }
+}
+
+TEST_F(PlayerPrefsUtilTest, DateReadsOfAnythingButTheStoredFormAreNoneAndLogged) {
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"missing", [] {}},
+        {"empty", [] { PlayerPrefsUtil::SetString("date", ""); }},
+        {"garbage", [] { PlayerPrefsUtil::SetString("date", "yesterday"); }},
+        {"date only", [] { PlayerPrefsUtil::SetString("date", "2025-03-09"); }},
+        {"ISO T", [] { PlayerPrefsUtil::SetString("date", "2025-03-09T07:05:00"); }},
+        {"US general form", [] { PlayerPrefsUtil::SetString("date", "03/09/2025 07:05:00"); }},
+        {"month 13", [] { PlayerPrefsUtil::SetString("date", "2025-13-09 07:05:00"); }},
+        {"trailing text", [] { PlayerPrefsUtil::SetString("date", "2025-03-09 07:05:00x"); }},
+        {"an int", [] { PlayerPrefsUtil::SetInt("date", 20250309); }},
+    };
+    for (const auto& [name, store] : cases) {
+        PlayerPrefsUtil::DeleteAll();
+        store();
+        engine::LogCapture capture;
+        EXPECT_EQ(PlayerPrefsUtil::GetDateTime("date"), std::nullopt) << name;
+        EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "'date'")) << name;
+    }
 }
 
 } // namespace
