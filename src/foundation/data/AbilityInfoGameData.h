@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/Reflection.h"
+#include "foundation/data/AbilityType.h"
+#include "foundation/data/GameData.h"
+
+#include <string>
+
+namespace Dataset {
+
+// The description of one ability; the id is the ability's member name ("INCREASE_PAYMENT").
+struct AbilityInfoGameData : Table::GameData<AbilityInfoGameData> {
+    AbilityType key = AbilityType::NONE;
+    // May hold one placeholder {0} for the ability's amount.
+    std::string descriptionKey;
+
+    std::string GetKey() const;
+
+    using GameData::Get;
+    static const AbilityInfoGameData* Get(AbilityType type);
+
+    static const engine::FieldList<AbilityInfoGameData>& Fields();
+};
+
+} // namespace Dataset

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/Reflection.h"
+#include "foundation/data/GameData.h"
+
+#include <string>
+
+namespace Dataset {
+
+// A product; its key is also the key of the stage product and of its upgrade station.
+struct ProductInfoGameData : Table::GameData<ProductInfoGameData> {
+    std::string key;
+    std::string nameKey;
+
+    std::string GetKey() const { return key; }
+
+    static const engine::FieldList<ProductInfoGameData>& Fields();
+};
+
+} // namespace Dataset
