@@ -1,5 +1,11 @@
 #include "foundation/data/OrvelContractResolver.h"
 
+#include "engine/CultureInfo.h"
+#include "engine/Format.h"
+
+#include <optional>
+#include <string>
+
 namespace Table {
 
 engine::ReadOptions OrvelContractResolver::Options() {
@@ -11,6 +17,25 @@ engine::ReadOptions OrvelContractResolver::Options() {
     options.enumNamesIgnoreCase = false;
     options.nullMeansMissing = true;
     return options;
+}
+
+bool OrvelContractResolver::OADateConverter::Read(const nlohmann::json& in, engine::DateTime& out,
+                                                  engine::ReadContext& context) {
+    std::optional<double> days;
+    if (in.is_number()) {
+        days = in.get<double>();
+    } else if (in.is_string()) {
+        days = engine::Format::TryParseDouble(in.get_ref<const std::string&>(), engine::CultureInfo::Invariant());
+    } else {
+        return context.Fail(std::string("expected an OLE Automation date number, got ") + in.type_name());
+    }
+    const std::optional<engine::DateTime> date = days ? engine::DateTime::TryFromOADate(*days) : std::nullopt;
+    if (!date) {
+        return context.Fail(in.dump() + " is not an OLE Automation date");
+    }
+    // Compared with the device's local clock: marked local, a later ToLocalTime leaves it as written.
+    out = engine::DateTime::SpecifyKind(*date, engine::DateTimeKind::Local);
+    return true;
 }
 
 } // namespace Table

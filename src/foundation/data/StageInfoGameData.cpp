@@ -1,6 +1,7 @@
 #include "foundation/data/StageInfoGameData.h"
 
 #include "engine/Log.h"
+#include "engine/Random.h"
 #include "foundation/data/ChapterInfoGameData.h"
 #include "foundation/data/KeyDigits.h"
 
@@ -79,14 +80,13 @@ const StageInfoGameData* StageInfoGameData::GetNextStageInfo() const {
     return next.empty() || !HasValue(next) ? nullptr : Get(next);
 }
 
-std::string StageInfoGameData::GetRandomCustomerKey(const std::function<int(int, int)>& randomRange) const {
+std::string StageInfoGameData::GetRandomCustomerKey() const {
     if (customerKeys.empty()) {
         engine::Log::Warning("Stage {} has no customer keys to draw from.", key);
         return {};
     }
-    const int drawn = randomRange(0, static_cast<int>(customerKeys.size()));
-    const std::size_t index = drawn < 0 ? 0 : std::min(static_cast<std::size_t>(drawn), customerKeys.size() - 1);
-    const std::int32_t number = customerKeys[index];
+    const int index = engine::Random::Range(0, static_cast<int>(customerKeys.size()));
+    const std::int32_t number = customerKeys[static_cast<std::size_t>(index)];
     // "D3": the sign stays in front of the padded digits.
     return number < 0 ? fmt::format("-{:03}", -static_cast<std::int64_t>(number)) : fmt::format("{:03}", number);
 }

@@ -7,7 +7,6 @@
 #include "foundation/data/StageUpgradeData.h"
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,9 +55,9 @@ struct StageInfoGameData : Table::GameData<StageInfoGameData> {
     // The row of GetNextStageKey(), or null without a log line: the last stage has no next row.
     const StageInfoGameData* GetNextStageInfo() const;
 
-    // A customer appearance number as at least three digits ("007"). `randomRange(min, max)` draws an integer in
-    // [min, max); the stage passes the engine's random source. Empty, with a warning, when the stage has none.
-    std::string GetRandomCustomerKey(const std::function<int(int, int)>& randomRange) const;
+    // A customer appearance number drawn with the engine's random source, as at least three digits ("007").
+    // Empty, with a warning, when the stage has none.
+    std::string GetRandomCustomerKey() const;
     // Index of the first upgrade equal in type, custom key and price text; -1 when none.
     int GetUpgradeIndex(const StageUpgradeData& upgradeData) const;
     // The first stages grant their completion reward without an advertisement.

@@ -1,7 +1,9 @@
 #include "foundation/data/GameData.h"
 
+#include "engine/DateTime.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "foundation/data/OrvelContractResolver.h"
 #include "foundation/data/ShopUpgradeType.h"
 #include "foundation/data/TableLoadError.h"
 
@@ -19,6 +21,7 @@ struct LoaderRow : GameData<LoaderRow> {
     std::int32_t count = 0;
     Dataset::ShopUpgradeType kind = Dataset::ShopUpgradeType::IncreaseEmployeeSpeed;
     std::vector<std::string> tags;
+    engine::DateTime opened;
 
     std::string GetKey() const { return key; }
     std::string Name() const { return "derived " + key; }
@@ -29,6 +32,7 @@ struct LoaderRow : GameData<LoaderRow> {
                                      .Add("count", &LoaderRow::count)
                                      .Add("kind", &LoaderRow::kind)
                                      .Add("tags", &LoaderRow::tags)
+                                     .Custom("opened", OrvelContractResolver::OADate(&LoaderRow::opened), nullptr)
                                      .ReadOnly("name", &LoaderRow::Name);
         return list;
     }
@@ -66,6 +70,22 @@ TEST_F(GameDataTest, RowsAreTheFirstArrayWhereverItSits) {
         EXPECT_EQ(rows[2].kind, Dataset::ShopUpgradeType::IncreaseEmployeeSpeed);
         EXPECT_EQ(LoaderRow::GetDataHolder()->Filename(), file);
     }
+}
+
+TEST_F(GameDataTest, DatesAreOleAutomationDayNumbersInLocalTime) {
+    LoaderRow::LoadData("loaderRows");
+    struct Case {
+        const char* key;
+        int year, month, day, hour, minute;
+    };
+    // 45000.5 as a number, "45000.25" as text, no date at all.
+    for (const Case& c :
+         std::vector<Case>{{"apple", 2023, 3, 15, 12, 0}, {"pear", 2023, 3, 15, 6, 0}, {"plum", 1, 1, 1, 0, 0}}) {
+        SCOPED_TRACE(c.key);
+        const engine::DateTime& opened = LoaderRow::Get(c.key)->opened;
+        EXPECT_EQ(opened, engine::DateTime(c.year, c.month, c.day, c.hour, c.minute, 0));
+    }
+    EXPECT_EQ(LoaderRow::Get("apple")->opened.Kind(), engine::DateTimeKind::Local);
 }
 
 TEST_F(GameDataTest, ReadOnlyMembersNeverBind) {
@@ -127,6 +147,7 @@ TEST_F(GameDataTest, BadFilesStopTheLoadNamingFileAndPlace) {
         {"loaderMalformed", {"Tables/json/loaderMalformed", "line 3"}},
         {"loaderBadValue", {"Tables/json/loaderBadValue", "row 1", "pear", "count"}},
         {"loaderBadEnum", {"Tables/json/loaderBadEnum", "kind", "addNewTable"}},
+        {"loaderBadDate", {"Tables/json/loaderBadDate", "opened", "OLE Automation date"}},
         {"loaderMissing", {"Tables/json/loaderMissing"}},
     };
     for (const Case& c : cases) {
