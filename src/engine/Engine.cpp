@@ -1,8 +1,16 @@
 #include "engine/Engine.h"
 
+#include "engine/EngineAssets.h"
+#include "engine/Localization.h"
+#include "engine/Resources.h"
+
+#include "engine/Input.h"
+#include "engine/LayerMask.h"
 #include "engine/Lifecycle.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/Screen.h"
+#include "engine/SortingLayers.h"
 #include "engine/Task.h"
 #include "engine/Time.h"
 
@@ -61,6 +69,18 @@ void Engine::Initialize(const EngineOptions& options) {
     E().options = options;
     E().initialized = true;
     Time::Reset();
+    RegisterEngineAssetKinds();
+    if (!options.contentDir.empty()) {
+        Resources::SetContentRoot(options.contentDir);
+    } else {
+        Resources::Initialize();
+    }
+    Localization::Initialize();
+    Screen::Initialize();
+    SortingLayers::Initialize();
+    LayerMask::Initialize();
+    // First hook of the input phase, so the UI event system installed later sees this frame's touches.
+    Input::Initialize();
 }
 
 void Engine::Shutdown() {
@@ -76,6 +96,11 @@ void Engine::Shutdown() {
     e.initialized = false;
     Application::Reset();
     Time::Reset();
+}
+
+bool Engine::HasHook(uint64_t handle) {
+    return std::any_of(E().hooks.begin(), E().hooks.end(),
+                       [&](const HookEntry& entry) { return entry.handle == handle; });
 }
 
 bool Engine::IsInitialized() { return E().initialized; }
@@ -126,16 +151,20 @@ void Engine::Step(double unscaledDeltaSeconds) {
     // 4. tasks
     TaskScheduler::RunTaskPhase();
 
-    // 5. LateUpdate
+    // 5. animation
+    RunHooks(FrameHook::Animation);
+
+    // 6. LateUpdate
     Lifecycle::RunLateUpdate();
 
-    // 6. render
+    // 7. render
+    RunHooks(FrameHook::PreRender);
     if (e.backend != nullptr) {
         e.backend->Render();
     }
     RunHooks(FrameHook::Render);
 
-    // 7. end of frame
+    // 8. end of frame
     TaskScheduler::RunEndOfFramePhase();
     RunHooks(FrameHook::EndOfFrame);
     SceneManager::AdvanceLoads();

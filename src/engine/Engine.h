@@ -15,8 +15,8 @@ public:
     virtual bool QuitRequested() const { return false; }
 };
 
-// Points of the frame where engine services (input, UI events, rendering) hook in.
-enum class FrameHook { Input, Render, EndOfFrame };
+// Points of the frame where engine services (input, UI events, animation, rendering) hook in.
+enum class FrameHook { Input, Animation, PreRender, Render, EndOfFrame };
 
 struct EngineOptions {
     std::string dataDir;    // the player's data folder
@@ -28,11 +28,13 @@ struct EngineOptions {
 //   2. pending Starts, then fixed steps: FixedUpdate every 0.02 s of scaled time, through an accumulator
 //   3. pending Starts, then Update
 //   4. task resumption (delays, next frame, wait-until)
-//   5. LateUpdate
-//   6. render (backend, Render hooks)
-//   7. end of frame: end-of-frame waits, EndOfFrame hooks, scene loads, deferred destroys
+//   5. animation (Animation hooks: animators apply requests and advance, so LateUpdate sees this frame's state)
+//   6. LateUpdate
+//   7. render: PreRender hooks (UI canvas scaling and layout), then the backend, then Render hooks
+//   8. end of frame: end-of-frame waits, EndOfFrame hooks, scene loads, deferred destroys
 class Engine {
 public:
+    // Also resets the engine's static services (screen, sorting and object layers, input) to their defaults.
     static void Initialize(const EngineOptions& options);
     // Destroys every scene and object, cancels every task and clears the engine's state.
     static void Shutdown();
@@ -43,6 +45,8 @@ public:
 
     static uint64_t AddHook(FrameHook hook, std::function<void()> call);
     static void RemoveHook(uint64_t handle);
+    // Handles are never reused, so a stale one reads false after Shutdown.
+    static bool HasHook(uint64_t handle);
 
     static const EngineOptions& Options();
 };

@@ -38,6 +38,7 @@ GameObject* GameObject::CreateImpl(std::string name, Transform* parent, std::uni
         object->parent = p;
         object->scene = p->scene;
         p->children.push_back(std::move(owned));
+        object->transform->OnTransformParentChanged(nullptr, false);
     } else {
         Scene* scene = SceneManager::EnsureActiveScene();
         object->scene = scene;

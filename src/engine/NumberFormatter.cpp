@@ -29,6 +29,9 @@ constexpr int FloatCustomDigits = 7;
 // The shortest round-trip form stays positional up to this many integer digits.
 constexpr int DoubleRoundTripDigits = 17;
 constexpr int FloatRoundTripDigits = 9;
+// Enough digits to hold any double exactly (767 significant, 1074 after the point).
+constexpr int kExactSignificant = 800;
+constexpr int kExactFraction = 1100;
 constexpr int MaxPrecision = 999;
 
 constexpr std::string_view PerMille = "\u2030";
@@ -711,18 +714,21 @@ template <class T> std::string FormatBinaryFloat(T value, std::string_view forma
                 return FormatStandard(std::move(number), {'G', standard->lower, -1}, maxDigits, true, culture);
             }
             return FormatStandard(SignificantDigits(value, precision), *standard, precision, true, culture);
+        // The game's coin text relies on these rounding half away from zero, on the exact value of the binary
+        // number (1.125 "F2" is "1.13"; 0.285, which is 0.28499..., is "0.28"), so they start from its exact
+        // digits: a double has at most 767 significant and 1074 fractional ones.
         case 'E': {
             const int digits = (precision < 0 ? 6 : precision) + 1;
-            return FormatStandard(SignificantDigits(value, digits), *standard, digits, true, culture);
+            return FormatStandard(SignificantDigits(value, kExactSignificant), *standard, digits, false, culture);
         }
         case 'F':
         case 'N': {
             const int digits = precision < 0 ? culture.numberDecimalDigits : precision;
-            return FormatStandard(FractionDigits(value, digits), *standard, digits, true, culture);
+            return FormatStandard(FractionDigits(value, kExactFraction), *standard, digits, false, culture);
         }
         case 'P': {
             const int digits = precision < 0 ? culture.percentDecimalDigits : precision;
-            return FormatStandard(FractionDigits(value, digits + 2), *standard, digits, true, culture);
+            return FormatStandard(FractionDigits(value, kExactFraction), *standard, digits, false, culture);
         }
         default:
             Log::Warning("Format: \"{}\" is not a format for a floating-point number", format);

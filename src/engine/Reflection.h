@@ -29,6 +29,8 @@
 
 namespace engine {
 
+class ReferenceResolver; // engine/ReferenceResolver.h: object and asset references while objects are built or copied
+
 struct ReadOptions {
     // "ID" binds the field `id`. An exact match is preferred when the object has both.
     bool caseInsensitiveNames = false;
@@ -43,6 +45,8 @@ struct WriteOptions {
     // Read-only fields are computed values; the JSON utility form leaves them out, as it writes stored fields only.
     bool includeReadOnly = true;
     bool enumsAsNames = false;
+    // Set while objects are copied, so references to objects and assets can be written in a form the copy reads.
+    ReferenceResolver* references = nullptr;
 };
 
 // Carries the options and the path of the value being read, so that a codec deep inside a vector of structs can
@@ -53,6 +57,9 @@ public:
 
     const ReadOptions& Options() const { return options; }
     const std::string& Path() const { return path; }
+    // Null outside object building: an object reference then cannot be read.
+    ReferenceResolver* References() const { return references; }
+    void SetReferences(ReferenceResolver* resolver) { references = resolver; }
     const std::string& Error() const { return error; }
     bool Failed() const { return !error.empty(); }
 
@@ -77,6 +84,7 @@ public:
 
 private:
     ReadOptions options; // a copy: callers often pass a temporary
+    ReferenceResolver* references = nullptr;
     std::string path;
     std::string error;
 };

@@ -1,6 +1,7 @@
 #include "engine/Resources.h"
 
 #include "engine/Log.h"
+#include "engine/ObjectTemplate.h"
 #include "engine/TextAsset.h"
 #include "engine/TypeName.h"
 
@@ -38,7 +39,7 @@ struct CacheKeyHash {
     }
 };
 
-std::shared_ptr<void> LoadTextAsset(const fs::path& file, std::string_view resourcePath) {
+std::shared_ptr<TextAsset> LoadTextAsset(const fs::path& file, std::string_view resourcePath) {
     std::optional<std::string> text = Resources::ReadText(file);
     if (!text) {
         return nullptr;
@@ -52,13 +53,25 @@ std::shared_ptr<void> LoadTextAsset(const fs::path& file, std::string_view resou
 
 struct State {
     fs::path root = TINDLEBY_CONTENT_DIR;
-    std::unordered_map<std::type_index, Kind> kinds{
-        {std::type_index(typeid(TextAsset)), Kind{"text asset", {".json", ".txt"}, &LoadTextAsset}}};
+    std::unordered_map<std::type_index, Kind> kinds;
     std::unordered_map<CacheKey, std::shared_ptr<void>, CacheKeyHash> cache;
+    bool builtInKindsRegistered = false;
 };
+
+// The engine's own kinds. Templates share .json with text assets; the cache keys by kind as well as path, so the
+// same file loads as either.
+void RegisterBuiltInKinds() {
+    Resources::RegisterKind<TextAsset>("text asset", {".json", ".txt"}, &LoadTextAsset);
+    Resources::RegisterKind<ObjectTemplate>("template", {".json"}, &ObjectTemplate::LoadFile);
+}
 
 State& Current() {
     static State state;
+    // The flag goes first: registering comes back through here.
+    if (!state.builtInKindsRegistered) {
+        state.builtInKindsRegistered = true;
+        RegisterBuiltInKinds();
+    }
     return state;
 }
 

@@ -3,7 +3,9 @@
 #include "engine/Math.h"
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -15,14 +17,18 @@ struct Sprite {
     Vector2 sizePixels{100, 100};
     float pixelsPerUnit = 100;
     Vector2 pivot{0.5f, 0.5f};
-    Rect border; // x = left, y = bottom, width = right, height = top
+    Rect border;           // x = left, y = bottom, width = right, height = top
     std::string imagePath; // empty when the sprite has no picture
 
-    Vector2 WorldSize() const {
-        return pixelsPerUnit > 0 ? sizePixels / pixelsPerUnit : Vector2{};
-    }
+    Vector2 WorldSize() const { return pixelsPerUnit > 0 ? sizePixels / pixelsPerUnit : Vector2{}; }
 };
 
 using SpritePtr = std::shared_ptr<const Sprite>;
+
+// Reads the .sprite.json form: {"name", "width", "height", "pixelsPerUnit", "pivot": {"x", "y"},
+// "border": {"left", "bottom", "right", "top"}}. Every field is optional; fallbackName names the sprite when the
+// text does not. A field of the wrong kind or out of range is logged and keeps its default; text that is not a
+// JSON object is logged and gives nullopt.
+std::optional<Sprite> ParseSpriteJson(std::string_view fallbackName, std::string_view text);
 
 } // namespace engine

@@ -1,6 +1,8 @@
 #include "engine/Transform.h"
 
 #include "engine/GameObject.h"
+#include "engine/MathCodecs.h"
+#include "engine/Reflection.h"
 #include "engine/Scene.h"
 
 #include <algorithm>
@@ -27,6 +29,14 @@ float MirrorX(const Vector3& euler) {
 
 } // namespace
 
+const FieldList<Transform>& Transform::Fields() {
+    static const auto list = FieldList<Transform>()
+                                 .Property("position", &Transform::LocalPosition, &Transform::SetLocalPosition)
+                                 .Property("euler", &Transform::LocalEulerAngles, &Transform::SetLocalEulerAngles)
+                                 .Property("scale", &Transform::LocalScale, &Transform::SetLocalScale);
+    return list;
+}
+
 Transform* Transform::Parent() const {
     GameObject* p = GetGameObject()->Parent();
     return p != nullptr ? p->GetTransform() : nullptr;
@@ -41,6 +51,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         return; // would make a cycle
     }
     Vector3 world = Position();
+    Transform* oldParent = Parent();
     bool wasActive = self->ActiveInHierarchy();
     auto owned = self->DetachFromOwner();
     GameObject* parentObject = newParent != nullptr ? newParent->GetGameObject() : nullptr;
@@ -50,6 +61,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (worldPositionStays) {
         SetPosition(world);
     }
+    OnTransformParentChanged(oldParent, worldPositionStays);
     bool nowActive = self->ActiveInHierarchy();
     if (wasActive != nowActive) {
         self->PropagateActivation(nowActive);

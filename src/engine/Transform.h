@@ -7,11 +7,15 @@
 
 namespace engine {
 
+template <class T> class FieldList;
+
 // Position, rotation (Euler degrees; the 2D world uses z, and y = 180 mirrors x) and scale in the hierarchy.
 // Children are owned by their game object; the transform answers the hierarchy questions.
 class Transform : public Component {
 public:
     std::string_view TypeName() const override { return "Transform"; }
+    // Local values: a template's "transform": {"position", "euler", "scale"}.
+    static const FieldList<Transform>& Fields();
 
     Transform* Parent() const;
     // worldPositionStays keeps the world position (not rotation or scale) as the game needs it.
@@ -48,6 +52,14 @@ public:
 
 protected:
     bool WantsFrameCallbacks() const override { return false; }
+    // After the parent changed (also when an object is created under a parent, with oldParent null). UI
+    // transforms recompute their rect from the new parent here.
+    virtual void OnTransformParentChanged(Transform* oldParent, bool worldPositionStays) {
+        (void)oldParent;
+        (void)worldPositionStays;
+    }
+
+    friend class GameObject;
 
 private:
     Vector3 localPosition;

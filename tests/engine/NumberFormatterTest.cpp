@@ -88,19 +88,26 @@ TEST(NumberFormatterTest, SectionsPickPositiveNegativeAndZero) {
 
 // Custom formats round a 15-digit decimal string half away from zero; standard ones round the exact binary value
 // to even. The difference shows on ties and near-ties.
-TEST(NumberFormatterTest, RoundingOfTiesDependsOnTheFormatKind) {
+// Every format rounds half away from zero; custom formats do it on 15 significant digits, standard formats on
+// the exact binary value.
+TEST(NumberFormatterTest, TiesRoundAwayFromZero) {
     CheckDoubles({
         // 0.125 and 2.5 are exact in binary: true ties.
         {0.125, "0.00", "", "0.13"},
         {-0.125, "0.00", "", "-0.13"},
         {0.5, "0", "", "1"},
         {2.5, "0", "", "3"},
-        {0.125, "F2", "", "0.12"},
+        {0.125, "F2", "", "0.13"},
+        {-0.125, "F2", "", "-0.13"},
         {0.375, "F2", "", "0.38"},
-        {2.5, "F0", "", "2"},
+        {2.5, "F0", "", "3"},
         {3.5, "F0", "", "4"},
-        {0.5, "F0", "", "0"},
-        {0.125, "N2", "", "0.12"},
+        {0.5, "F0", "", "1"},
+        {0.125, "N2", "", "0.13"},
+        {1.125, "E1", "", "1.1E+000"},
+        {1.25, "E1", "", "1.3E+000"},
+        {0.125, "P1", "", "12.5 %"},
+        {0.00125, "P1", "", "0.1 %"},
         // 0.285 is 0.28499999999999998 in binary: its 15 digits read 0.285, its exact value is below the tie.
         {0.285, "0.00", "", "0.29"},
         {0.285, "F2", "", "0.28"},

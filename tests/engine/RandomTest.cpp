@@ -60,6 +60,11 @@ TEST(RandomTest, ValueReachesBothEnds) {
     EXPECT_EQ(Random::Range(2.0f, 5.0f), 5.0f);
     Random::SetState({0, 1, 1, 0x007F'FFF0});
     EXPECT_EQ(Random::Range(5.0f, 2.0f), 2.0f);
+    // Here min + (max - min) * 1 rounds one step past max.
+    const float min = -0x1.24e75ap+7f;
+    const float max = 0x1.4261e2p+6f;
+    Random::SetState({0, 1, 1, 0x007F'FFF0});
+    EXPECT_EQ(Random::Range(min, max), max);
 }
 
 TEST(RandomTest, RangesStayInsideTheirBounds) {

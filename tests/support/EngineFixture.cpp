@@ -1,5 +1,8 @@
 #include "support/EngineFixture.h"
 
+#include "engine/PlayerPrefs.h"
+#include "engine/Random.h"
+
 namespace testing_support {
 
 void EngineFixture::SetUp() {
@@ -9,10 +12,17 @@ void EngineFixture::SetUp() {
     options.dataDir = dataDirString;
     options.contentDir = TINDLEBY_CONTENT_DIR;
     engine::Engine::Initialize(options);
+    backend = std::make_unique<engine::HeadlessBackend>(
+        std::make_shared<engine::ManualClock>(StartTime(), engine::TimeSpan::Zero()));
+    engine::Engine::SetBackend(backend.get());
+    engine::Random::InitState(kSeed);
+    ASSERT_TRUE(engine::PlayerPrefs::Open(dataDirString));
 }
 
 void EngineFixture::TearDown() {
     engine::Engine::Shutdown();
+    engine::PlayerPrefs::Close();
+    backend.reset();
     dataDir.reset();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Engine.h"
+#include "engine/HeadlessBackend.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -10,11 +11,14 @@
 
 namespace testing_support {
 
-// Base fixture for tests that run the frame loop: a fresh engine and data folder per test, frames of a fixed
-// 1/60 s, and helpers to step frames or run until something happens.
+// Base fixture for tests that run the frame loop: a fresh engine, data folder and preference store per test, the
+// headless backend with a wall clock fixed at kStartTime (local = UTC) that advances with frames, a seeded
+// random source, frames of 1/60 s, and helpers to step frames or run until something happens.
 class EngineFixture : public ::testing::Test {
 protected:
     static constexpr double kFrame = 1.0 / 60.0;
+    static constexpr uint32_t kSeed = 20261226;
+    static engine::DateTime StartTime() { return engine::DateTime(2026, 6, 15, 10, 0, 0); }
 
     void SetUp() override;
     void TearDown() override;
@@ -26,9 +30,11 @@ protected:
     bool StepUntil(const std::function<bool()>& predicate, int maxFrames = 600, double dt = kFrame);
 
     const std::string& DataDir() const { return dataDirString; }
+    engine::ManualClock& WallClock() { return backend->Clock(); }
 
     std::unique_ptr<TempDir> dataDir;
     std::string dataDirString;
+    std::unique_ptr<engine::HeadlessBackend> backend;
 };
 
 } // namespace testing_support

@@ -1,0 +1,98 @@
+#include "engine/ComponentRegistry.h"
+
+#include "engine/Transform.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+#include <unordered_map>
+
+namespace engine {
+namespace {
+
+struct RegistryState {
+    std::unordered_map<std::string, ComponentType> types;
+    bool engineTypesRegistered = false;
+};
+
+void RegisterEngineComponents();
+
+RegistryState& State() {
+    static RegistryState state;
+    // On first use rather than from static initialisers, so no registration depends on link order or on an object
+    // file being kept. The flag is set first: registering comes back through here.
+    if (!state.engineTypesRegistered) {
+        state.engineTypesRegistered = true;
+        RegisterEngineComponents();
+    }
+    return state;
+}
+
+// Every engine component and transform type. Engine engineers add their type here.
+void RegisterEngineComponents() {
+    ComponentRegistry::RegisterTransform<Transform>("transform");
+}
+
+} // namespace
+
+const ComponentField* ComponentType::FindField(std::string_view fieldName) const {
+    for (const ComponentField& field : fields) {
+        if (field.name == fieldName) {
+            return &field;
+        }
+    }
+    return nullptr;
+}
+
+void ComponentRegistry::Add(ComponentType type) {
+    RegistryState& state = State();
+    if (const auto found = state.types.find(type.name); found != state.types.end()) {
+        if (*found->second.type != *type.type) {
+            throw std::logic_error("component type name '" + type.name + "' of " + TypeName(*type.type) +
+                                   " is taken by " + TypeName(*found->second.type));
+        }
+        return; // registered already; keeping the entry keeps pointers to it valid
+    }
+    if (type.IsTransform()) {
+        constexpr std::string_view kNodeKeys[] = {"name",       "active",   "tag",     "layer",
+                                                  "components", "children", "template"};
+        if (type.nodeKey.empty() ||
+            std::find(std::begin(kNodeKeys), std::end(kNodeKeys), type.nodeKey) != std::end(kNodeKeys)) {
+            throw std::logic_error("transform " + type.name + " needs a node key of its own, not '" + type.nodeKey +
+                                   "'");
+        }
+        for (const auto& [name, other] : state.types) {
+            if (other.IsTransform() && other.nodeKey == type.nodeKey && *other.type != *type.type) {
+                throw std::logic_error("transform node key '" + type.nodeKey + "' is taken by " + name);
+            }
+        }
+    }
+    std::string name = type.name;
+    state.types.insert_or_assign(std::move(name), std::move(type));
+}
+
+const ComponentType* ComponentRegistry::Find(std::string_view name) {
+    RegistryState& state = State();
+    const auto found = state.types.find(std::string(name));
+    return found != state.types.end() ? &found->second : nullptr;
+}
+
+const ComponentType* ComponentRegistry::FindTransformByNodeKey(std::string_view nodeKey) {
+    for (const auto& [name, type] : State().types) {
+        if (type.IsTransform() && type.nodeKey == nodeKey) {
+            return &type;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<std::string> ComponentRegistry::Names() {
+    std::vector<std::string> names;
+    for (const auto& [name, type] : State().types) {
+        names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace engine

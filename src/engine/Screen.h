@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/Math.h"
+
+namespace engine {
+
+// The drawable surface in pixels, origin at the bottom-left with y up (as touch positions and
+// Camera::ScreenToWorldPoint use it). Headless runs keep a portrait phone screen; the window backend and tests
+// set their own.
+class Screen {
+public:
+    static constexpr int kDefaultWidth = 1080;
+    static constexpr int kDefaultHeight = 1920;
+
+    // Back to the default portrait screen with the whole screen safe.
+    static void Initialize();
+    static int Width();
+    static int Height();
+    // The part not covered by notches and rounded corners, in pixels.
+    static Rect SafeArea();
+
+    // Also makes the whole new screen safe. A non-positive size is logged and ignored.
+    static void SetResolution(int width, int height);
+    // Clipped to the screen; an area with nothing left is logged and ignored.
+    static void SetSafeArea(Rect area);
+};
+
+} // namespace engine

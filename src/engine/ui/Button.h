@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/Event.h"
+#include "engine/ui/Selectable.h"
+
+#include <string_view>
+
+namespace engine {
+
+// A control that fires onClick when tapped while interactable. Subclasses (long-press buttons, buttons with a
+// press sound) override the pointer hooks and call the base.
+class Button : public Selectable, public IPointerClickHandler {
+public:
+    std::string_view TypeName() const override { return "Button"; }
+
+    Event<> onClick;
+
+    void OnPointerClick(PointerEventData& eventData) override;
+
+protected:
+    // Fires onClick if the button is active and interactable.
+    void Press();
+};
+
+} // namespace engine

@@ -1,0 +1,46 @@
+#include "engine/ui/Image.h"
+
+#include "engine/Log.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+
+#include <cmath>
+
+namespace engine {
+
+void Image::SetSprite(SpritePtr value) {
+    if (value == sprite) {
+        return;
+    }
+    sprite = std::move(value);
+    SetLayoutDirty();
+}
+
+void Image::SetFillAmount(float value) {
+    if (std::isnan(value)) {
+        Log::Warning("Image on {}: fill amount NaN ignored", Name());
+        return;
+    }
+    fillAmount = Mathf::Clamp01(value);
+}
+
+Vector2 Image::NativeSize() const {
+    if (!sprite || !(sprite->pixelsPerUnit > 0)) {
+        return {};
+    }
+    Canvas* canvas = GetCanvas();
+    float reference = canvas != nullptr ? canvas->ReferencePixelsPerUnit() : 100.0f;
+    return sprite->sizePixels * (reference / sprite->pixelsPerUnit);
+}
+
+void Image::SetNativeSize() {
+    RectTransform* rect = GetRectTransform();
+    if (rect == nullptr || !sprite) {
+        return;
+    }
+    Vector2 native = NativeSize();
+    rect->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, native.x);
+    rect->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, native.y);
+}
+
+} // namespace engine

@@ -1,0 +1,17 @@
+#pragma once
+
+namespace engine {
+
+// Padding inside a layout group, in canvas units.
+struct RectOffset {
+    int left = 0;
+    int right = 0;
+    int top = 0;
+    int bottom = 0;
+
+    constexpr int Horizontal() const { return left + right; }
+    constexpr int Vertical() const { return top + bottom; }
+    constexpr bool operator==(const RectOffset&) const = default;
+};
+
+} // namespace engine
