@@ -1,5 +1,6 @@
 #include "engine/CultureInfo.h"
 #include "engine/EnumTraits.h"
+#include "engine/Localization.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/TextAsset.h"
@@ -35,6 +36,7 @@ class TableContentTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         engine::Resources::Initialize();
+        engine::Localization::Initialize();
         Table::TableContainer::This().Unload();
         engine::LogCapture capture;
         loaded = Table::TableContainer::This().Initialize();
@@ -284,6 +286,21 @@ TEST_F(TableContentTest, OnlyFilledDescriptionsHavePlaceholders) {
             EXPECT_EQ(text.find('{'), std::string::npos) << row.GetKey() << ": " << text;
         }
     }
+}
+
+TEST_F(TableContentTest, ShownDescriptionsHaveEveryPlaceholderFilled) {
+    engine::LogCapture capture;
+    for (const StageInfoGameData& stage : StageInfoGameData::All()) {
+        for (const StageUpgradeData& upgrade : stage.upgradeDatas) {
+            const std::string text = ShopUpgradeInfoGameData::Get(upgrade.type)->GetDescription(upgrade);
+            EXPECT_EQ(text.find('{'), std::string::npos) << stage.key << ": " << text;
+        }
+    }
+    for (const SpecialCustomerInfoGameData& customer : SpecialCustomerInfoGameData::All()) {
+        const std::string text = customer.AbilityInfo()->GetDescription(customer.abilityValue);
+        EXPECT_EQ(text.find('{'), std::string::npos) << customer.key << ": " << text;
+    }
+    EXPECT_EQ(capture.Count(engine::LogLevel::Warning) + capture.Count(engine::LogLevel::Error), 0u);
 }
 
 } // namespace

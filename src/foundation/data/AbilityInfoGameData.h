@@ -19,6 +19,12 @@ struct AbilityInfoGameData : Table::GameData<AbilityInfoGameData> {
     using GameData::Get;
     static const AbilityInfoGameData* Get(AbilityType type);
 
+    // The description with the amount in place of {0}: as a percentage (value x 100) when the text holds "%".
+    std::string GetDescription(float value) const;
+
+    // Localised texts of the keys above.
+    std::string description() const;
+
     static const engine::FieldList<AbilityInfoGameData>& Fields();
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "foundation/data/KeyDigits.h"
+#include "foundation/data/TableText.h"
 
 #include <fmt/format.h>
 #include <optional>
@@ -45,13 +46,18 @@ bool ChapterInfoGameData::IsLocked(std::string_view lastCompletedStageKey) const
     return GetIndex() > lastChapter;
 }
 
+std::string ChapterInfoGameData::name() const {
+    return TableText::Translate(nameKey);
+}
+
 const engine::FieldList<ChapterInfoGameData>& ChapterInfoGameData::Fields() {
     using Row = ChapterInfoGameData;
     static const auto list = engine::FieldList<Row>()
                                  .Add("key", &Row::key)
                                  .Add("nameKey", &Row::nameKey)
                                  .Add("bgmName", &Row::bgmName)
-                                 .Add("dotColorCode", &Row::dotColorCode);
+                                 .Add("dotColorCode", &Row::dotColorCode)
+                                 .ReadOnly("name", &Row::name);
     return list;
 }
 

@@ -32,6 +32,9 @@ struct ChapterInfoGameData : Table::GameData<ChapterInfoGameData> {
     // first stage row; with no usable key at all only the first chapter is open.
     bool IsLocked(std::string_view lastCompletedStageKey) const;
 
+    // Localised texts of the keys above.
+    std::string name() const;
+
     static const engine::FieldList<ChapterInfoGameData>& Fields();
 };
 

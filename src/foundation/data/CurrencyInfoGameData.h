@@ -15,6 +15,10 @@ struct CurrencyInfoGameData : Table::GameData<CurrencyInfoGameData> {
 
     std::string GetKey() const { return key; }
 
+    // Localised texts of the keys above.
+    std::string name() const;
+    std::string description() const;
+
     static const engine::FieldList<CurrencyInfoGameData>& Fields();
 };
 

@@ -1,6 +1,16 @@
 #include "foundation/data/ItemInfoGameData.h"
 
+#include "foundation/data/TableText.h"
+
 namespace Dataset {
+
+std::string ItemInfoGameData::name() const {
+    return TableText::Translate(nameKey);
+}
+
+std::string ItemInfoGameData::description() const {
+    return TableText::Translate(descriptionKey);
+}
 
 const engine::FieldList<ItemInfoGameData>& ItemInfoGameData::Fields() {
     using Row = ItemInfoGameData;
@@ -8,7 +18,9 @@ const engine::FieldList<ItemInfoGameData>& ItemInfoGameData::Fields() {
                                  .Add("key", &Row::key)
                                  .Add("nameKey", &Row::nameKey)
                                  .Add("descriptionKey", &Row::descriptionKey)
-                                 .Add("type", &Row::type);
+                                 .Add("type", &Row::type)
+                                 .ReadOnly("name", &Row::name)
+                                 .ReadOnly("description", &Row::description);
     return list;
 }
 

@@ -16,6 +16,10 @@ struct ItemInfoGameData : Table::GameData<ItemInfoGameData> {
 
     std::string GetKey() const { return key; }
 
+    // Localised texts of the keys above.
+    std::string name() const;
+    std::string description() const;
+
     static const engine::FieldList<ItemInfoGameData>& Fields();
 };
 

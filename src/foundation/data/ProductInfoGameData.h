@@ -14,6 +14,9 @@ struct ProductInfoGameData : Table::GameData<ProductInfoGameData> {
 
     std::string GetKey() const { return key; }
 
+    // Localised texts of the keys above.
+    std::string name() const;
+
     static const engine::FieldList<ProductInfoGameData>& Fields();
 };
 

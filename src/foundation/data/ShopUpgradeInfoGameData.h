@@ -21,6 +21,15 @@ struct ShopUpgradeInfoGameData : Table::GameData<ShopUpgradeInfoGameData> {
     using GameData::Get;
     static const ShopUpgradeInfoGameData* Get(ShopUpgradeType type);
 
+    // The description with its amounts: {0} the rate as a percentage for IncreaseAllProductPrice; {0} the
+    // product's name and {1} the rate for IncreaseProductPrice and DecreaseProductionTime. Other kinds, and
+    // descriptions without {0}, come back as written.
+    std::string GetDescription(const StageUpgradeData& upgradeData) const;
+
+    // Localised texts of the keys above.
+    std::string name() const;
+    std::string description() const;
+
     static const engine::FieldList<ShopUpgradeInfoGameData>& Fields();
 };
 

@@ -1,11 +1,24 @@
 #include "foundation/data/SpecialCustomerInfoGameData.h"
 
 #include "foundation/data/AbilityInfoGameData.h"
+#include "foundation/data/TableText.h"
 
 namespace Dataset {
 
 const AbilityInfoGameData* SpecialCustomerInfoGameData::AbilityInfo() const {
     return AbilityInfoGameData::Get(abilityType);
+}
+
+std::string SpecialCustomerInfoGameData::name() const {
+    return TableText::Translate(nameKey);
+}
+
+std::string SpecialCustomerInfoGameData::lockedText() const {
+    return TableText::Translate(lockedTextKey);
+}
+
+std::string SpecialCustomerInfoGameData::unlockedText() const {
+    return TableText::Translate(unlockedTextKey);
 }
 
 const engine::FieldList<SpecialCustomerInfoGameData>& SpecialCustomerInfoGameData::Fields() {
@@ -17,7 +30,10 @@ const engine::FieldList<SpecialCustomerInfoGameData>& SpecialCustomerInfoGameDat
                                  .Add("unlockedTextKey", &Row::unlockedTextKey)
                                  .Add("characterKey", &Row::characterKey)
                                  .Add("abilityType", &Row::abilityType)
-                                 .Add("abilityValue", &Row::abilityValue);
+                                 .Add("abilityValue", &Row::abilityValue)
+                                 .ReadOnly("name", &Row::name)
+                                 .ReadOnly("lockedText", &Row::lockedText)
+                                 .ReadOnly("unlockedText", &Row::unlockedText);
     return list;
 }
 

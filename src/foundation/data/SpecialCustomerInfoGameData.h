@@ -26,6 +26,11 @@ struct SpecialCustomerInfoGameData : Table::GameData<SpecialCustomerInfoGameData
     // The ability row of abilityType; null, with the lookup's error line, when the ability table lacks it.
     const AbilityInfoGameData* AbilityInfo() const;
 
+    // Localised texts of the keys above.
+    std::string name() const;
+    std::string lockedText() const;
+    std::string unlockedText() const;
+
     static const engine::FieldList<SpecialCustomerInfoGameData>& Fields();
 };
 

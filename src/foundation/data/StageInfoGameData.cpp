@@ -4,6 +4,7 @@
 #include "engine/Random.h"
 #include "foundation/data/ChapterInfoGameData.h"
 #include "foundation/data/KeyDigits.h"
+#include "foundation/data/TableText.h"
 
 #include <fmt/format.h>
 
@@ -106,6 +107,18 @@ bool StageInfoGameData::IsStageClearAdsFree() const {
     return key == "STAGE001001" || key == "STAGE001002" || key == "STAGE001003";
 }
 
+std::string StageInfoGameData::name() const {
+    return TableText::Translate(nameKey);
+}
+
+std::string StageInfoGameData::reviewerName() const {
+    return TableText::Translate(reviewerNameKey);
+}
+
+std::string StageInfoGameData::reviewerText() const {
+    return TableText::Translate(reviewerTextKey);
+}
+
 const engine::FieldList<StageInfoGameData>& StageInfoGameData::Fields() {
     using Row = StageInfoGameData;
     static const auto list = engine::FieldList<Row>()
@@ -118,7 +131,10 @@ const engine::FieldList<StageInfoGameData>& StageInfoGameData::Fields() {
                                  .Add("reviewerTextKey", &Row::reviewerTextKey)
                                  .Add("upgradeDatas", &Row::upgradeDatas)
                                  .Add("rewardDatas", &Row::rewardDatas)
-                                 .Add("productDatas", &Row::productDatas);
+                                 .Add("productDatas", &Row::productDatas)
+                                 .ReadOnly("name", &Row::name)
+                                 .ReadOnly("reviewerName", &Row::reviewerName)
+                                 .ReadOnly("reviewerText", &Row::reviewerText);
     return list;
 }
 

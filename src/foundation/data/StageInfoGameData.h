@@ -63,6 +63,11 @@ struct StageInfoGameData : Table::GameData<StageInfoGameData> {
     // The first stages grant their completion reward without an advertisement.
     bool IsStageClearAdsFree() const;
 
+    // Localised texts of the keys above.
+    std::string name() const;
+    std::string reviewerName() const;
+    std::string reviewerText() const;
+
     static const engine::FieldList<StageInfoGameData>& Fields();
 };
 
