@@ -101,8 +101,8 @@ std::string DataUtil::ToCoinString(double number, const engine::CultureInfo& cul
         engine::Log::Warning("Failed - ToCurrentString({}) : partSplit[0] = {}", number, mantissaText);
         return "0";
     }
-    // Two decimals rounded half away from zero on the decimal digits (1.125 gives 1.13). The custom form does
-    // that; the engine's "F2" rounds the binary value, which gives 1.12.
+    // Two decimals, a half rounded away from zero on the decimal digits the scientific step kept: 1005 coins are
+    // 1.005 and show as 1.01a. "F2" would round the double nearest 1.005, which lies just below it, to 1.00.
     std::string digits = engine::Format::ToString(*mantissa * std::pow(10.0, *exponent % 3), "0.00", culture);
     // Only the '.' form: in a culture with a decimal comma "12,00a" keeps its zeros and still reads back.
     RemoveAll(digits, ".00");
