@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/Reflection.h"
+#include "foundation/data/GameData.h"
+#include "foundation/data/RawTableValue.h"
+#include "foundation/data/StageInfoGameData.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace Dataset {
+
+// A chapter of seven stages, keyed "CHAP" + three digits ("CHAP001").
+struct ChapterInfoGameData : Table::GameData<ChapterInfoGameData> {
+    std::string key;
+    std::string nameKey;
+    // The chapter's music, a sound name (or its number) read by the audio manager.
+    RawTableValue bgmName;
+    // Hexadecimal colour of the chapter screen's dots of stages not yet completed.
+    std::string dotColorCode;
+
+    std::string GetKey() const { return key; }
+
+    // Characters 4 to 6 of a chapter key; empty for a key too short to hold them.
+    static std::string GetChapterNumberText(std::string_view chapterKey);
+    // The chapter number; 0, with a warning, for a key of another form.
+    int GetIndex() const;
+    // Element n - 1 is the row of stage n of this chapter, or null (with the lookup's error line) when missing.
+    std::array<const StageInfoGameData*, StageInfoGameData::StagesPerChapter> GetStageDatas() const;
+    // True when this chapter comes after the chapter of the last completed stage. An empty key stands for the
+    // first stage row; with no usable key at all only the first chapter is open.
+    bool IsLocked(std::string_view lastCompletedStageKey) const;
+
+    // Localised texts of the keys above.
+    std::string name() const;
+
+    static const engine::FieldList<ChapterInfoGameData>& Fields();
+};
+
+} // namespace Dataset

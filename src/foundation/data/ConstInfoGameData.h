@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/Reflection.h"
+#include "foundation/data/GameData.h"
+
+#include <string>
+#include <string_view>
+
+namespace Dataset {
+
+// A named tuning constant. The keys the game reads are listed in ConstInfoKey.
+struct ConstInfoGameData : Table::GameData<ConstInfoGameData> {
+    std::string key;
+    float value = 0;
+    std::string text;
+
+    std::string GetKey() const { return key; }
+
+    // A missing key writes the table's error line and gives 0 or "", so a forgotten constant is visible in the log
+    // but does not stop the game.
+    static float GetValue(std::string_view key);
+    static std::string GetText(std::string_view key);
+
+    static const engine::FieldList<ConstInfoGameData>& Fields();
+};
+
+} // namespace Dataset

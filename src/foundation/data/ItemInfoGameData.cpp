@@ -1,0 +1,27 @@
+#include "foundation/data/ItemInfoGameData.h"
+
+#include "foundation/data/TableText.h"
+
+namespace Dataset {
+
+std::string ItemInfoGameData::name() const {
+    return TableText::Translate(nameKey);
+}
+
+std::string ItemInfoGameData::description() const {
+    return TableText::Translate(descriptionKey);
+}
+
+const engine::FieldList<ItemInfoGameData>& ItemInfoGameData::Fields() {
+    using Row = ItemInfoGameData;
+    static const auto list = engine::FieldList<Row>()
+                                 .Add("key", &Row::key)
+                                 .Add("nameKey", &Row::nameKey)
+                                 .Add("descriptionKey", &Row::descriptionKey)
+                                 .Add("type", &Row::type)
+                                 .ReadOnly("name", &Row::name)
+                                 .ReadOnly("description", &Row::description);
+    return list;
+}
+
+} // namespace Dataset

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "engine/EnumTraits.h"
+
+namespace Dataset {
+
+enum class ItemType {
+    ShopManagement = 0,
+};
+
+TINDLEBY_ENUM(ItemType, ShopManagement)
+
+} // namespace Dataset

@@ -1,0 +1,18 @@
+#include "foundation/data/ProductInfoGameData.h"
+
+#include "foundation/data/TableText.h"
+
+namespace Dataset {
+
+std::string ProductInfoGameData::name() const {
+    return TableText::Translate(nameKey);
+}
+
+const engine::FieldList<ProductInfoGameData>& ProductInfoGameData::Fields() {
+    using Row = ProductInfoGameData;
+    static const auto list =
+        engine::FieldList<Row>().Add("key", &Row::key).Add("nameKey", &Row::nameKey).ReadOnly("name", &Row::name);
+    return list;
+}
+
+} // namespace Dataset

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/Reflection.h"
+#include "foundation/data/GameData.h"
+#include "foundation/data/ShopUpgradeType.h"
+
+#include <string>
+
+namespace Dataset {
+
+struct StageUpgradeData;
+
+// Name and description of one kind of stage upgrade; the id is the kind's member name ("AddNewEmployee").
+struct ShopUpgradeInfoGameData : Table::GameData<ShopUpgradeInfoGameData> {
+    ShopUpgradeType key = ShopUpgradeType::IncreaseEmployeeSpeed;
+    std::string nameKey;
+    std::string descriptionKey;
+
+    std::string GetKey() const;
+
+    using GameData::Get;
+    static const ShopUpgradeInfoGameData* Get(ShopUpgradeType type);
+
+    // The description with its amounts: {0} the rate as a percentage for IncreaseAllProductPrice; {0} the
+    // product's name and {1} the rate for IncreaseProductPrice and DecreaseProductionTime. Other kinds, and
+    // descriptions without {0}, come back as written.
+    std::string GetDescription(const StageUpgradeData& upgradeData) const;
+
+    // Localised texts of the keys above.
+    std::string name() const;
+    std::string description() const;
+
+    static const engine::FieldList<ShopUpgradeInfoGameData>& Fields();
+};
+
+} // namespace Dataset

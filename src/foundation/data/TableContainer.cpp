@@ -1,0 +1,105 @@
+#include "foundation/data/TableContainer.h"
+
+#include "engine/Log.h"
+#include "foundation/data/AbilityInfoGameData.h"
+#include "foundation/data/ChapterInfoGameData.h"
+#include "foundation/data/ConstInfoGameData.h"
+#include "foundation/data/CurrencyInfoGameData.h"
+#include "foundation/data/ItemInfoGameData.h"
+#include "foundation/data/ProductInfoGameData.h"
+#include "foundation/data/ShopManagementItemInfoGameData.h"
+#include "foundation/data/ShopUpgradeInfoGameData.h"
+#include "foundation/data/SpecialCustomerInfoGameData.h"
+#include "foundation/data/StageInfoGameData.h"
+
+#include <exception>
+#include <stdexcept>
+
+namespace Table {
+namespace {
+
+// An entry whose rows come with their own tables: the file name holds its place in the order.
+TableContainer::ClientDataFile Pending(std::string fileName) {
+    return {std::move(fileName), {}, {}, {}};
+}
+
+} // namespace
+
+TableContainer& TableContainer::This() {
+    static TableContainer instance;
+    return instance;
+}
+
+bool TableContainer::IsInitialized() {
+    return isInitialized;
+}
+
+const std::vector<TableContainer::ClientDataFile>& TableContainer::ClientDataFiles() {
+    using namespace Dataset;
+    static const std::vector<ClientDataFile> files{
+        Entry<CurrencyInfoGameData>("currencyInfo"),
+        Entry<ShopManagementItemInfoGameData>("shopManagementItemInfo"),
+        Entry<ItemInfoGameData>("itemInfo"),
+        Entry<ProductInfoGameData>("productInfo"),
+        Entry<ChapterInfoGameData>("chapterInfo"),
+        Entry<StageInfoGameData>("stageInfo"),
+        Entry<ShopUpgradeInfoGameData>("shopUpgradeInfo"),
+        Entry<ConstInfoGameData>("constInfo"),
+        Pending("storeInfo"),           // store rows come with the store tables
+        Pending("rewardPoolGroupInfo"), // reward-pool rows come with the store tables
+        Entry<AbilityInfoGameData>("abilityInfo"),
+        Pending("gradeGroupInfo"), // grade rows come with the equipment tables
+        Pending("equipmentInfo"),  // equipment rows come with the equipment tables
+        Entry<SpecialCustomerInfoGameData>("specialCustomerInfo"),
+        Pending("customWeightPoolInfo"), // weight-pool rows come with the wandering-store tables
+        Pending("wanderingStoreInfo"),   // wandering-store rows come with their own table
+        Pending("attendanceInfo"),       // attendance rows come with the event tables
+        Pending("inviteFriendInfo"),     // invite rows come with their own table
+        Pending("tutorialInfo"),         // tutorial rows come with the tutorial tables
+        Pending("ariseInfo"),            // arise-offer rows come with the event tables
+        Pending("uniformInfo"),          // uniform rows come with the uniform tables
+        Pending("eventInfo"),            // event rows come with the event tables
+    };
+    return files;
+}
+
+bool TableContainer::Initialize() {
+    if (isInitialized) {
+        return true;
+    }
+    if (!Load(ClientDataFiles())) {
+        return false;
+    }
+    isInitialized = true;
+    return true;
+}
+
+bool TableContainer::Load(std::span<const ClientDataFile> files) {
+    for (const ClientDataFile& file : files) {
+        if (file.rowClass.empty()) {
+            continue;
+        }
+        try {
+            if (!file.load) {
+                throw std::logic_error("Can't find " + file.rowClass + "::LoadData(string).");
+            }
+            file.load(file.fileName);
+        } catch (const std::exception& error) {
+            engine::Log::Error("Table loading stopped at \"{}\": {}", file.fileName, error.what());
+            return false;
+        }
+        engine::Log::Info("{} table is loaded.", file.rowClass);
+    }
+    return true;
+}
+
+void TableContainer::Unload() {
+    for (const ClientDataFile& file : ClientDataFiles()) {
+        if (file.unload) {
+            file.unload();
+        }
+    }
+    isInitialized = false;
+}
+
+} // namespace Table

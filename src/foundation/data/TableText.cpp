@@ -1,0 +1,17 @@
+#include "foundation/data/TableText.h"
+
+#include "engine/CultureInfo.h"
+#include "engine/Format.h"
+#include "engine/Localization.h"
+
+namespace Dataset {
+
+std::string TableText::Translate(std::string_view key) {
+    return engine::Localization::Translate(key);
+}
+
+std::string TableText::Float(float value) {
+    return engine::Format::ToString(value, "G7", engine::CultureInfo::Current());
+}
+
+} // namespace Dataset
