@@ -1,5 +1,6 @@
 #include "engine/Log.h"
 #include "game/root/CommandLine.h"
+#include "game/root/GameHost.h"
 
 #include <iostream>
 
@@ -16,5 +17,14 @@ int main(int argc, char** argv) {
         return 0;
     }
     engine::Log::Info("tindleby: data folder {}, content {}", line->dataDir, line->contentDir);
+    Core::GameHost host(*line);
+    host.onStatus = [](const std::string& text) { std::cout << text << std::endl; };
+    if (!host.Start()) {
+        std::cerr << "tindleby: the game could not start; see the log above\n";
+        return 1;
+    }
+    host.RunHeadless();
+    host.Stop();
+    std::cout << "tindleby: quit after " << line->seconds << " s" << std::endl;
     return 0;
 }

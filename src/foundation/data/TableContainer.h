@@ -24,6 +24,8 @@ public:
         // Empty when the row class has no LoadData(string).
         std::function<void(const std::string&)> load;
         std::function<void()> unload;
+        // Rows now held by the table; empty for an entry passed over.
+        std::function<size_t()> rowCount;
     };
 
     // An entry for row class T, bound to T::LoadData(fileName) when T has one.
@@ -34,6 +36,9 @@ public:
         }
         if constexpr (requires { T::Unload(); }) {
             file.unload = [] { T::Unload(); };
+        }
+        if constexpr (requires { T::All().size(); }) {
+            file.rowCount = [] { return T::All().size(); };
         }
         return file;
     }

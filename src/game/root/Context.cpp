@@ -1,0 +1,212 @@
+#include "game/root/Context.h"
+
+#include "engine/Clock.h"
+#include "engine/Engine.h"
+#include "engine/Localization.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "foundation/data/ConstInfoGameData.h"
+#include "foundation/data/ConstInfoKey.h"
+#include "foundation/data/StageInfoGameData.h"
+#include "foundation/data/TableContainer.h"
+#include "foundation/save/Const.h"
+#include "foundation/save/SaveManager.h"
+#include "sdk/Haptics.h"
+
+namespace Core {
+namespace {
+
+using engine::DateTime;
+using engine::TimeSpan;
+
+std::string FirstStageKey() {
+    const auto& stages = Dataset::StageInfoGameData::All();
+    return stages.empty() ? std::string() : stages.front().key;
+}
+
+engine::Task<> LoadSplashNextFrame() {
+    co_await engine::Tasks::NextFrame();
+    engine::SceneManager::LoadScene("Splash");
+}
+
+} // namespace
+
+void Context::OnAwake() {
+    isInitialized = false;
+    if (SaveManager::GetBool(Const::Save::FirstLaunch, true)) {
+        engine::Localization::SetCurrentLanguage(engine::Localization::LanguageFromDevice());
+        SaveManager::SetBool(Const::Save::FirstLaunch, false);
+    }
+    isAdsFree = SaveManager::GetBool(Const::AdsFreePackageKey, false);
+    engine::Application::SetTargetFrameRate(60);
+    sdk::Haptics::Initialize();
+
+    tablesLoaded = Table::TableContainer::This().Initialize();
+    if (!tablesLoaded) {
+        // The container logged the table and the fault. Nothing below may run on missing data, and nothing
+        // touches the player's save, so a fixed content folder starts the game as the player left it.
+        engine::Log::Error("Context: game data did not load; the player services stay down");
+        return;
+    }
+    CheckLastPlayableStage();
+    InitServices();
+}
+
+void Context::Update() {
+    // ItemService.Update (buff timers) is called here once the inventory service exists.
+}
+
+void Context::InitServices() {
+    // In this order once they exist: UserService, ItemService, EquipmentService, WanderingStoreService,
+    // EventService, UniformService.
+}
+
+void Context::CheckLastPlayableStage() {
+    if (!SaveManager::GetBool(Const::Save::IsCompletedLastPlayableStage, false)) {
+        return;
+    }
+    std::string saved = SaveManager::GetString(Const::Save::LastCompletedStageKey, FirstStageKey());
+    if (saved == Dataset::ConstInfoGameData::GetText(Dataset::ConstInfoKey::LastPlayableStageKey)) {
+        return;
+    }
+    const Dataset::StageInfoGameData* stage = Dataset::StageInfoGameData::Get(saved);
+    if (stage == nullptr) {
+        // Moving on from an unknown stage would guess; the player stays where the save says.
+        return;
+    }
+    std::string next = stage->GetNextStageKey();
+    if (next.empty()) {
+        return;
+    }
+    SaveManager::SetString(Const::Save::LastCompletedStageKey, next);
+    SaveManager::SetBool(Const::Save::IsCompletedLastPlayableStage, false);
+    SaveManager::DeleteKey(Const::Save::InGame::UpgradeIndexList);
+}
+
+void Context::FirstEnterMain() {
+    if (SaveManager::HasKey(Const::Save::LastLoggedoutDate)) {
+        CalcContinuous();
+        if (IsNextDay()) {
+            // EventService.NextDay runs here once the event service exists.
+        }
+        CheckAttendancePopup();
+        CheckOfflineRevenuePopup();
+        CheckArisePackage();
+    } else {
+        // First entry ever: EventService.NextDay (which also stamps the logout date) once it exists.
+    }
+    ShowNextQueue();
+    SetNextDayTimer();
+    isInitialized = true;
+}
+
+bool Context::IsNextDay() const {
+    DateTime now = engine::Clock::Now();
+    std::optional<DateTime> last = SaveManager::GetDateTime(Const::Save::LastLoggedoutDate);
+    if (!last) {
+        // No readable logout time: treat the day as new, as on a first entry.
+        return true;
+    }
+    if (now - *last >= TimeSpan::FromDays(1)) {
+        return true;
+    }
+    if (now < *last) {
+        return false;
+    }
+    return now.Day() != last->Day();
+}
+
+void Context::CalcContinuous() {
+    std::string key = Const::Save::Event::GetIsContinuousKey();
+    if (SaveManager::HasKey(key)) {
+        return;
+    }
+    bool continuous = false;
+    if (IsNextDay()) {
+        if (std::optional<DateTime> last = SaveManager::GetDateTime(Const::Save::LastLoggedoutDate)) {
+            DateTime yesterday = engine::Clock::Now().Date().AddDays(-1);
+            double days = (*last - yesterday).TotalDays();
+            continuous = days > 0 && days < 1;
+        }
+    }
+    SaveManager::SetBool(key, continuous);
+}
+
+void Context::CheckAttendancePopup() {
+    // Enqueues the attendance popup once the attendance boards, the event service and the popup exist.
+}
+
+void Context::CheckOfflineRevenuePopup() {
+    // Enqueues the offline-revenue popup once the running stage and the popup exist.
+}
+
+void Context::CheckArisePackage() {
+    // Enqueues the arise offer once its table and screen exist.
+}
+
+void Context::ShowNextQueue() {
+    if (firstEnterUIQueue.empty()) {
+        return;
+    }
+    QueuedPopup show = std::move(firstEnterUIQueue.front());
+    firstEnterUIQueue.pop_front();
+    engine::Event<>* closed = show ? show() : nullptr;
+    if (closed == nullptr) {
+        // A popup that could not open must not hold the ones behind it.
+        ShowNextQueue();
+        return;
+    }
+    closed->Add(this, [this] { ShowNextQueue(); });
+}
+
+int64_t Context::MillisecondsToNextMidnight() {
+    DateTime now = engine::Clock::Now();
+    DateTime midnight = now.Date().AddDays(1);
+    return static_cast<int64_t>((midnight - now).TotalMilliseconds());
+}
+
+void Context::SetNextDayTimer() {
+    if (timerRunning) {
+        return;
+    }
+    timerRunning = true;
+    NextDayTimer(GetCancellationTokenOnDestroy()).Forget();
+}
+
+engine::Task<> Context::NextDayTimer(engine::CancellationToken token) {
+    for (;;) {
+        int64_t wait = MillisecondsToNextMidnight();
+        // Scaled frame time, so the wait stops while the app is paused and resumes with it.
+        co_await engine::Tasks::Delay(static_cast<int>(wait), token);
+        CalcContinuous();
+        if (IsNextDay()) {
+            // EventService.NextDay, then MainHUD.RefreshAttendanceNoti when the HUD is active, once they exist.
+        }
+    }
+}
+
+void Context::StampLogout() { SaveManager::SetDateTime(Const::Save::LastLoggedoutDate, engine::Clock::Now()); }
+
+void Context::OnApplicationPause(bool paused) {
+    if (isInitialized) {
+        StampLogout();
+    }
+    // NotificationManager.SetNotifications on pause and ClearAllNotifications on resume, once it exists.
+    (void)paused;
+}
+
+void Context::OnApplicationQuit() { StampLogout(); }
+
+void Context::Restart() {
+    // UIManager.CleanUp and the stage manager's destruction come here once they exist.
+    engine::GameObject::Destroy(GetGameObject());
+    LoadSplashNextFrame().Forget();
+}
+
+void Context::ApplyAdsFree() {
+    isAdsFree = true;
+    SaveManager::SetBool(Const::AdsFreePackageKey, true);
+    // The main HUD's coin booster button is bound again here once the HUD exists.
+}
+
+} // namespace Core

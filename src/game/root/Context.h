@@ -1,0 +1,67 @@
+#pragma once
+
+#include "engine/Event.h"
+#include "engine/Reflection.h"
+#include "engine/Task.h"
+#include "foundation/util/SingletonBehaviour.h"
+
+#include <deque>
+#include <functional>
+
+namespace Core {
+
+// The persistent root of the main scene: loads the tables and the player services when it is created, runs the
+// first-entry step when the stage manager enters, keeps the day rhythm (midnight timer) and the logout stamps.
+class Context : public Utils::SingletonBehaviour<Context> {
+public:
+    // One start-up popup: shows its screen and hands back that screen's closing event.
+    using QueuedPopup = std::function<engine::Event<>*()>;
+
+    std::string_view TypeName() const override { return "Context"; }
+    static const engine::FieldList<Context>& Fields() {
+        static const engine::FieldList<Context> none;
+        return none;
+    }
+
+    void FirstEnterMain();
+    bool IsNextDay() const;
+    void CalcContinuous();
+    void CheckLastPlayableStage();
+    void InitServices();
+    void CheckAttendancePopup();
+    void CheckOfflineRevenuePopup();
+    void CheckArisePackage();
+    void ShowNextQueue();
+    void SetNextDayTimer();
+    void Restart();
+    void ApplyAdsFree();
+
+    bool IsAdsFree() const { return isAdsFree; }
+    bool IsInitialized() const { return isInitialized; }
+    // True once the tables loaded; a broken table leaves the game without data, and the context says so.
+    bool HasTables() const { return tablesLoaded; }
+
+    void EnqueuePopup(QueuedPopup popup) { firstEnterUIQueue.push_back(std::move(popup)); }
+    size_t QueuedPopupCount() const { return firstEnterUIQueue.size(); }
+
+    // Milliseconds from now to the next local midnight, as the midnight timer waits them.
+    static int64_t MillisecondsToNextMidnight();
+
+protected:
+    void OnAwake() override;
+    void Update() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+
+private:
+    engine::Task<> NextDayTimer(engine::CancellationToken token);
+    void StampLogout();
+
+    std::deque<QueuedPopup> firstEnterUIQueue;
+    bool isAdsFree = false;
+    bool isInitialized = false;
+    bool tablesLoaded = false;
+    bool timerRunning = false;
+};
+
+} // namespace Core

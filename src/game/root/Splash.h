@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/DateTime.h"
+#include "engine/Reflection.h"
+#include "engine/Task.h"
+
+#include <string>
+
+namespace engine {
+class AudioSource;
+class CanvasGroup;
+class Slider;
+class Text;
+} // namespace engine
+
+namespace sdk {
+struct PushMessage;
+}
+
+// The only script of the start-up scene: fades the logo in, starts the platform services, plays the jingle and
+// loads the main scene behind a progress bar that holds until the jingle has played for 3.5 s.
+class Splash : public engine::Component {
+public:
+    static constexpr const char* kSceneName = "Splash";
+    static constexpr const char* kTemplatePath = "Prefabs/Scenes/Splash";
+    static constexpr double kJingleHoldSeconds = 3.5;
+
+    std::string_view TypeName() const override { return "Splash"; }
+    static const engine::FieldList<Splash>& Fields();
+
+    engine::Ref<engine::Slider> progressSlider;
+    engine::Ref<engine::Text> loadingRateText;
+
+    void SetProgressSlider(float progressRate);
+    engine::DateTime JingleStartDate() const { return jingleStartDate; }
+
+    static void OnTokenReceived(const std::string& token);
+    static void OnMessageReceived(const sdk::PushMessage& message);
+
+protected:
+    void Awake() override;
+
+private:
+    engine::Task<> Initialize();
+    engine::Task<> VisibleAni();
+    engine::Task<> LoadMainScene();
+    engine::Task<> PlatformServicesStep(engine::CancellationToken token);
+
+    engine::CanvasGroup* canvasGroup = nullptr;
+    engine::AudioSource* audioSource = nullptr;
+    engine::DateTime jingleStartDate = engine::DateTime::MinValue();
+};
