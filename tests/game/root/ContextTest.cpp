@@ -1,0 +1,192 @@
+#include "game/root/Context.h"
+
+#include "engine/Clock.h"
+#include "engine/Device.h"
+#include "engine/Engine.h"
+#include "engine/Localization.h"
+#include "foundation/save/Const.h"
+#include "foundation/save/SaveManager.h"
+#include "game/GameFixture.h"
+#include "sdk/Haptics.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine::DateTime;
+using Core::Context;
+
+class ContextTest : public testing_support::GameFixture {
+protected:
+    Context* Enter() {
+        LoadMain();
+        Context* context = Context::Instance();
+        EXPECT_NE(context, nullptr);
+        return context;
+    }
+    void SetLastLogout(const DateTime& when) { SaveManager::SetDateTime(Const::Save::LastLoggedoutDate, when); }
+};
+
+TEST_F(ContextTest, CreationLoadsTablesAndTakesTheDeviceLanguageOnFirstLaunch) {
+    engine::DeviceInfo info = engine::Device::FromHost();
+    info.systemLanguage = "English";
+    engine::Device::Override(info);
+    Context* context = Enter();
+    EXPECT_TRUE(context->HasTables());
+    EXPECT_FALSE(SaveManager::GetBool(Const::Save::FirstLaunch, true));
+    EXPECT_EQ(engine::Localization::CurrentLanguage(), "English");
+    EXPECT_EQ(engine::Application::TargetFrameRate(), 60);
+    EXPECT_TRUE(sdk::Haptics::IsInitialized());
+    EXPECT_FALSE(context->IsInitialized()) << "only the first-entry step initialises";
+    EXPECT_FALSE(context->IsAdsFree());
+}
+
+TEST_F(ContextTest, AdsFreeIsReadFromItsKeyAndKeptForGood) {
+    Context* context = Enter();
+    context->ApplyAdsFree();
+    EXPECT_TRUE(context->IsAdsFree());
+    EXPECT_TRUE(SaveManager::GetBool(Const::AdsFreePackageKey, false));
+}
+
+TEST_F(ContextTest, IsNextDayAndContinuousFlag) {
+    struct Case {
+        const char* name;
+        DateTime last;
+        DateTime now;
+        bool nextDay;
+        bool continuous;
+    };
+    const std::vector<Case> cases{
+        {"yesterday 23:50, now 00:10", DateTime(2026, 6, 14, 23, 50, 0), DateTime(2026, 6, 15, 0, 10, 0), true, true},
+        {"two days ago", DateTime(2026, 6, 13, 12, 0, 0), DateTime(2026, 6, 15, 12, 0, 0), true, false},
+        {"exactly 24 hours", DateTime(2026, 6, 14, 9, 0, 0), DateTime(2026, 6, 15, 9, 0, 0), true, true},
+        {"earlier today", DateTime(2026, 6, 15, 8, 0, 0), DateTime(2026, 6, 15, 9, 0, 0), false, false},
+        {"clock set back", DateTime(2026, 6, 15, 12, 0, 0), DateTime(2026, 6, 15, 9, 0, 0), false, false},
+        {"same day of month, a month later", DateTime(2026, 5, 15, 9, 0, 0), DateTime(2026, 6, 15, 9, 0, 0), true,
+         false},
+    };
+    Context* context = Enter();
+    for (const Case& c : cases) {
+        WallClock().SetLocalNow(c.now);
+        SetLastLogout(c.last);
+        SaveManager::DeleteKey(Const::Save::Event::GetIsContinuousKey());
+        EXPECT_EQ(context->IsNextDay(), c.nextDay) << c.name;
+        context->CalcContinuous();
+        EXPECT_EQ(SaveManager::GetBool(Const::Save::Event::GetIsContinuousKey(), !c.continuous), c.continuous)
+            << c.name;
+    }
+}
+
+TEST_F(ContextTest, ContinuousFlagIsWrittenOncePerDay) {
+    Context* context = Enter();
+    WallClock().SetLocalNow(DateTime(2026, 6, 15, 0, 10, 0));
+    SetLastLogout(DateTime(2026, 6, 14, 23, 50, 0));
+    context->CalcContinuous();
+    SetLastLogout(DateTime(2026, 6, 12, 23, 50, 0));
+    context->CalcContinuous();
+    EXPECT_TRUE(SaveManager::GetBool(Const::Save::Event::GetIsContinuousKey(), false)) << "the first value stays";
+}
+
+TEST_F(ContextTest, LastPlayableStageMovesThePlayerOnlyWhenTheConstantChanged) {
+    struct Case {
+        const char* name;
+        bool completed;
+        const char* saved;
+        const char* expected;
+        bool upgradesKept;
+    };
+    // The shipped constant names STAGE002007 as the last playable stage.
+    const std::vector<Case> cases{
+        {"not completed", false, "STAGE001007", "STAGE001007", true},
+        {"still on the last playable stage", true, "STAGE002007", "STAGE002007", true},
+        {"the constant moved past the saved stage", true, "STAGE001007", "STAGE002001", false},
+        {"a stage in the middle", true, "STAGE001003", "STAGE001004", false},
+    };
+    Context* context = Enter();
+    for (const Case& c : cases) {
+        SaveManager::SetBool(Const::Save::IsCompletedLastPlayableStage, c.completed);
+        SaveManager::SetString(Const::Save::LastCompletedStageKey, c.saved);
+        SaveManager::SetString(Const::Save::InGame::UpgradeIndexList, "{\"datas\":[0,1]}");
+        context->CheckLastPlayableStage();
+        EXPECT_EQ(SaveManager::GetString(Const::Save::LastCompletedStageKey), c.expected) << c.name;
+        EXPECT_EQ(SaveManager::HasKey(Const::Save::InGame::UpgradeIndexList), c.upgradesKept) << c.name;
+        if (!c.upgradesKept) {
+            EXPECT_FALSE(SaveManager::GetBool(Const::Save::IsCompletedLastPlayableStage, true)) << c.name;
+        }
+    }
+}
+
+TEST_F(ContextTest, LogoutStampsOnPauseOnlyAfterFirstEntryAndAlwaysOnQuit) {
+    Context* context = Enter();
+    engine::Application::Pause(true);
+    EXPECT_FALSE(SaveManager::HasKey(Const::Save::LastLoggedoutDate)) << "not initialised yet";
+    engine::Application::Pause(false);
+
+    context->FirstEnterMain();
+    EXPECT_TRUE(context->IsInitialized());
+    WallClock().SetLocalNow(DateTime(2026, 6, 15, 11, 0, 0));
+    engine::Application::Pause(true);
+    EXPECT_EQ(SaveManager::GetDateTime(Const::Save::LastLoggedoutDate), DateTime(2026, 6, 15, 11, 0, 0));
+    WallClock().SetLocalNow(DateTime(2026, 6, 15, 12, 30, 0));
+    engine::Application::Pause(false);
+    EXPECT_EQ(SaveManager::GetDateTime(Const::Save::LastLoggedoutDate), DateTime(2026, 6, 15, 12, 30, 0))
+        << "resume stamps too";
+}
+
+TEST_F(ContextTest, QuitStampsEvenBeforeFirstEntry) {
+    Enter();
+    engine::Application::Quit();
+    EXPECT_EQ(SaveManager::GetDateTime(Const::Save::LastLoggedoutDate), StartTime());
+}
+
+TEST_F(ContextTest, QueuedPopupsOpenOneAfterAnother) {
+    Context* context = Enter();
+    engine::Event<> firstClosed;
+    engine::Event<> secondClosed;
+    std::vector<std::string> shown;
+    context->EnqueuePopup([&] {
+        shown.push_back("attendance");
+        return &firstClosed;
+    });
+    context->EnqueuePopup([&]() -> engine::Event<>* {
+        shown.push_back("broken");
+        return nullptr;
+    });
+    context->EnqueuePopup([&] {
+        shown.push_back("offline");
+        return &secondClosed;
+    });
+    context->ShowNextQueue();
+    EXPECT_EQ(shown, std::vector<std::string>{"attendance"});
+    firstClosed.Invoke();
+    EXPECT_EQ(shown, (std::vector<std::string>{"attendance", "broken", "offline"}))
+        << "a popup that cannot open does not hold the rest";
+    secondClosed.Invoke();
+    EXPECT_EQ(context->QueuedPopupCount(), 0u);
+}
+
+TEST_F(ContextTest, MidnightTimerWritesTheNewDaysFlag) {
+    Context* context = Enter();
+    SetLastLogout(StartTime());
+    context->FirstEnterMain();
+    EXPECT_EQ(Context::MillisecondsToNextMidnight(), 14 * 3600 * 1000);
+    const std::string todayKey = Const::Save::Event::GetIsContinuousKey();
+    // Hour-long frames: the timer counts scaled frame time, the wall clock follows it.
+    Step(13, 3600.0);
+    EXPECT_EQ(Const::Save::Event::GetIsContinuousKey(), todayKey);
+    Step(2, 3600.0);
+    const std::string tomorrowKey = Const::Save::Event::GetIsContinuousKey();
+    ASSERT_NE(tomorrowKey, todayKey);
+    EXPECT_TRUE(SaveManager::HasKey(tomorrowKey)) << "the timer ran the day's check at midnight";
+}
+
+TEST_F(ContextTest, SecondContextDestroysItself) {
+    Context* first = Enter();
+    engine::GameObject* copy = engine::GameObject::Create("Context copy");
+    copy->AddComponent<Context>();
+    Step();
+    EXPECT_EQ(Context::Instance(), first);
+    EXPECT_EQ(engine::GameObject::Find("Context copy"), nullptr);
+}
+
+} // namespace
