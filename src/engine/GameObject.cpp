@@ -257,18 +257,13 @@ void GameObject::DestroyImmediate(Object* object) {
     }
 }
 
-GameObject* GameObject::Find(std::string_view name) {
+namespace {
+
+// First active object of the loaded scenes, depth-first in sibling order, that the predicate accepts.
+template <class Predicate> GameObject* FindFirstActive(Predicate accept) {
     for (Scene* scene : SceneManager::LoadedScenes()) {
         for (GameObject* root : scene->GetRootGameObjects()) {
-            GameObject* found = nullptr;
-            root->VisitSubtree(false, [&](const GameObject& node) {
-                if (node.name == name) {
-                    found = const_cast<GameObject*>(&node);
-                    return false;
-                }
-                return true;
-            });
-            if (found != nullptr) {
+            if (GameObject* found = root->FindInSubtree(accept)) {
                 return found;
             }
         }
@@ -276,23 +271,26 @@ GameObject* GameObject::Find(std::string_view name) {
     return nullptr;
 }
 
-GameObject* GameObject::FindWithTag(std::string_view tag) {
-    for (Scene* scene : SceneManager::LoadedScenes()) {
-        for (GameObject* root : scene->GetRootGameObjects()) {
-            GameObject* found = nullptr;
-            root->VisitSubtree(false, [&](const GameObject& node) {
-                if (node.tag == tag) {
-                    found = const_cast<GameObject*>(&node);
-                    return false;
-                }
-                return true;
-            });
-            if (found != nullptr) {
-                return found;
-            }
+} // namespace
+
+GameObject* GameObject::FindInSubtree(const std::function<bool(const GameObject&)>& accept) const {
+    const GameObject* found = nullptr;
+    VisitSubtree(false, [&](const GameObject& node) {
+        if (accept(node)) {
+            found = &node;
+            return false;
         }
-    }
-    return nullptr;
+        return true;
+    });
+    return const_cast<GameObject*>(found);
+}
+
+GameObject* GameObject::Find(std::string_view name) {
+    return FindFirstActive([name](const GameObject& node) { return node.name == name; });
+}
+
+GameObject* GameObject::FindWithTag(std::string_view tag) {
+    return FindFirstActive([tag](const GameObject& node) { return node.tag == tag; });
 }
 
 // Runs the destroys requested this frame; the frame loop calls it at the end of the frame.

@@ -116,6 +116,8 @@ public:
     // First active object of that name in the loaded scenes.
     static GameObject* Find(std::string_view name);
     static GameObject* FindWithTag(std::string_view tag);
+    // Self or an active descendant, depth-first in sibling order, that the predicate accepts.
+    GameObject* FindInSubtree(const std::function<bool(const GameObject&)>& accept) const;
 
 private:
     friend class Transform;
