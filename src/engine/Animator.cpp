@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/ReferenceResolver.h"
 #include "engine/Time.h"
 
 #include <algorithm>
@@ -394,6 +395,15 @@ bool Animator::ConditionsHold(const AnimatorTransition& transition) const {
         }
     }
     return true;
+}
+
+const FieldList<Animator>& Animator::Fields() {
+    static const auto list = FieldList<Animator>()
+                                 .Add("controller", &Animator::controller)
+                                 .Add("speed", &Animator::speed)
+                                 .Add("updateMode", &Animator::updateMode)
+                                 .Add("keepAnimatorStateOnDisable", &Animator::keepAnimatorStateOnDisable);
+    return list;
 }
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/AnimatorController.h"
 #include "engine/Component.h"
+#include "engine/EnumTraits.h"
 
 #include <limits>
 #include <memory>
@@ -11,6 +12,8 @@
 #include <vector>
 
 namespace engine {
+
+template <class T> class FieldList;
 
 // What GetCurrentAnimatorStateInfo reports for one layer.
 struct AnimatorStateInfo {
@@ -32,6 +35,7 @@ enum class AnimatorUpdateMode {
     Normal,       // scaled time: a time scale of 0 holds the animation
     UnscaledTime, // for UI that animates while the game is paused
 };
+TINDLEBY_ENUM(AnimatorUpdateMode, Normal, UnscaledTime)
 
 // Runs an AnimatorController: parameter values and, per layer, a current state and its normalised time.
 //
@@ -59,6 +63,7 @@ public:
     bool keepAnimatorStateOnDisable = false;
 
     std::string_view TypeName() const override { return "Animator"; }
+    static const FieldList<Animator>& Fields();
 
     void SetBool(std::string_view parameterName, bool value);
     void SetInteger(std::string_view parameterName, int value);

@@ -1,6 +1,7 @@
 #include "engine/AudioSource.h"
 
 #include "engine/Log.h"
+#include "engine/ReferenceResolver.h"
 #include "engine/Time.h"
 
 #include <algorithm>
@@ -150,6 +151,16 @@ void AudioSource::Update() {
             device.SetVolume(voice.id, effective * voice.volumeScale);
         }
     }
+}
+
+const FieldList<AudioSource>& AudioSource::Fields() {
+    static const auto list = FieldList<AudioSource>()
+                                 .Add("clip", &AudioSource::clip)
+                                 .Add("loop", &AudioSource::loop)
+                                 .Add("volume", &AudioSource::volume)
+                                 .Add("mute", &AudioSource::mute)
+                                 .Add("playOnAwake", &AudioSource::playOnAwake);
+    return list;
 }
 
 } // namespace engine

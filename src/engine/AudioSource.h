@@ -11,6 +11,8 @@
 
 namespace engine {
 
+template <class T> class FieldList;
+
 // Plays clips through the current AudioDevice. Audio runs in real time, so playback advances with unscaled
 // time: a time scale of 0 (a paused game) does not hold a sound. A voice is not advanced in the frame it
 // started, so when a sound ends does not depend on where its source sits in the Update order.
@@ -26,6 +28,7 @@ public:
     bool playOnAwake = true;
 
     std::string_view TypeName() const override { return "AudioSource"; }
+    static const FieldList<AudioSource>& Fields();
 
     // Starts clip from the beginning, replacing what it was playing; one-shots go on.
     void Play();

@@ -1,5 +1,6 @@
 #include "engine/BoxCollider2D.h"
 
+#include "engine/MathCodecs.h"
 #include "engine/Transform.h"
 
 #include <algorithm>
@@ -74,6 +75,14 @@ Bounds BoxCollider2D::GetBounds() const {
         box.Encapsulate({p.x, p.y, first.z});
     }
     return box;
+}
+
+const FieldList<BoxCollider2D>& BoxCollider2D::Fields() {
+    static const auto list = FieldList<BoxCollider2D>()
+                                 .Add("offset", &Collider2D::offset)
+                                 .Add("isTrigger", &Collider2D::isTrigger)
+                                 .Add("size", &BoxCollider2D::size);
+    return list;
 }
 
 } // namespace engine

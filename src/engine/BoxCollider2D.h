@@ -4,10 +4,13 @@
 
 namespace engine {
 
+template <class T> class FieldList;
+
 // A rectangle of size (local units) around offset, rotated and scaled with its transform.
 class BoxCollider2D : public Collider2D {
 public:
     std::string_view TypeName() const override { return "BoxCollider2D"; }
+    static const FieldList<BoxCollider2D>& Fields();
 
     Vector2 size{1, 1};
 

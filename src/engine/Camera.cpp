@@ -1,6 +1,7 @@
 #include "engine/Camera.h"
 
 #include "engine/GameObject.h"
+#include "engine/MathCodecs.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
 #include "engine/Transform.h"
@@ -65,6 +66,13 @@ Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
     Vector3 v = WorldToViewportPoint(world);
     return {v.x * static_cast<float>(PixelWidth()), v.y * static_cast<float>(PixelHeight()), v.z};
+}
+
+const FieldList<Camera>& Camera::Fields() {
+    static const auto list = FieldList<Camera>()
+                                 .Add("orthographicSize", &Camera::orthographicSize)
+                                 .Add("backgroundColor", &Camera::backgroundColor);
+    return list;
 }
 
 } // namespace engine

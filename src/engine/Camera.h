@@ -5,6 +5,8 @@
 
 namespace engine {
 
+template <class T> class FieldList;
+
 // An orthographic camera looking down +z from its object's position, filling the whole screen. It follows its
 // transform's position only: the game's cameras pan and zoom, they never rotate or scale.
 class Camera : public Component {
@@ -12,6 +14,7 @@ public:
     static constexpr std::string_view kMainCameraTag = "MainCamera";
 
     std::string_view TypeName() const override { return "Camera"; }
+    static const FieldList<Camera>& Fields();
 
     // Half the visible height in world units.
     float orthographicSize = 5;

@@ -1,5 +1,6 @@
 #include "engine/CircleCollider2D.h"
 
+#include "engine/MathCodecs.h"
 #include "engine/Transform.h"
 
 #include <algorithm>
@@ -47,6 +48,14 @@ Bounds CircleCollider2D::GetBounds() const {
     float r = WorldRadius();
     Vector2 c = WorldCenter();
     return {Vector3{c.x, c.y, GetTransform()->Position().z}, Vector3{2 * r, 2 * r, 0}};
+}
+
+const FieldList<CircleCollider2D>& CircleCollider2D::Fields() {
+    static const auto list = FieldList<CircleCollider2D>()
+                                 .Add("offset", &Collider2D::offset)
+                                 .Add("isTrigger", &Collider2D::isTrigger)
+                                 .Add("radius", &CircleCollider2D::radius);
+    return list;
 }
 
 } // namespace engine

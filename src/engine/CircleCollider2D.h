@@ -4,11 +4,14 @@
 
 namespace engine {
 
+template <class T> class FieldList;
+
 // A circle around offset. It stays round under uneven scale: the radius grows with the larger of the
 // transform's x and y scale.
 class CircleCollider2D : public Collider2D {
 public:
     std::string_view TypeName() const override { return "CircleCollider2D"; }
+    static const FieldList<CircleCollider2D>& Fields();
 
     float radius = 0.5f;
 

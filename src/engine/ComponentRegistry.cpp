@@ -1,6 +1,36 @@
 #include "engine/ComponentRegistry.h"
 
+#include "engine/Animator.h"
+#include "engine/AudioSource.h"
+#include "engine/BoxCollider2D.h"
+#include "engine/Camera.h"
+#include "engine/CircleCollider2D.h"
+#include "engine/Grid.h"
+#include "engine/ParticleSystem.h"
+#include "engine/SortingGroup.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Tilemap.h"
+#include "engine/TilemapRenderer.h"
 #include "engine/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 
 #include <algorithm>
 #include <iterator>
@@ -31,6 +61,40 @@ RegistryState& State() {
 // Every engine component and transform type. Engine engineers add their type here.
 void RegisterEngineComponents() {
     ComponentRegistry::RegisterTransform<Transform>("transform");
+    ComponentRegistry::RegisterTransform<RectTransform>("rect");
+
+    // World: rendering, tilemaps, physics, animation, effects, sound.
+    ComponentRegistry::Register<SpriteRenderer>();
+    ComponentRegistry::Register<SortingGroup>();
+    ComponentRegistry::Register<Grid>();
+    ComponentRegistry::Register<Tilemap>();
+    ComponentRegistry::Register<TilemapRenderer>();
+    ComponentRegistry::Register<Camera>();
+    ComponentRegistry::Register<BoxCollider2D>();
+    ComponentRegistry::Register<CircleCollider2D>();
+    ComponentRegistry::Register<Animator>();
+    ComponentRegistry::Register<ParticleSystem>();
+    ComponentRegistry::Register<AudioSource>();
+
+    // UI canvas.
+    ComponentRegistry::Register<Canvas>();
+    ComponentRegistry::Register<CanvasScaler>();
+    ComponentRegistry::Register<CanvasGroup>();
+    ComponentRegistry::Register<Image>();
+    ComponentRegistry::Register<Text>();
+    ComponentRegistry::Register<Button>();
+    ComponentRegistry::Register<Toggle>();
+    ComponentRegistry::Register<ToggleGroup>();
+    ComponentRegistry::Register<Slider>();
+    ComponentRegistry::Register<ScrollRect>();
+    ComponentRegistry::Register<InputField>();
+    ComponentRegistry::Register<Mask>();
+    ComponentRegistry::Register<HorizontalLayoutGroup>();
+    ComponentRegistry::Register<VerticalLayoutGroup>();
+    ComponentRegistry::Register<GridLayoutGroup>();
+    ComponentRegistry::Register<ContentSizeFitter>();
+    ComponentRegistry::Register<LayoutElement>();
+    ComponentRegistry::Register<EventSystem>();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "engine/Grid.h"
 
+#include "engine/MathCodecs.h"
 #include "engine/Transform.h"
 
 #include <algorithm>
@@ -55,6 +56,11 @@ Vector3Int Grid::WorldToCell(Vector3 world) const {
 
 Vector3 Grid::GetCellCenterWorld(Vector3Int cell) const {
     return GetTransform()->TransformPoint(CellCenterLocal(cell, cellSize));
+}
+
+const FieldList<Grid>& Grid::Fields() {
+    static const auto list = FieldList<Grid>().Add("cellSize", &Grid::cellSize);
+    return list;
 }
 
 } // namespace engine

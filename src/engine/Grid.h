@@ -5,6 +5,8 @@
 
 namespace engine {
 
+template <class T> class FieldList;
+
 // The cell layout shared by the tilemaps below it: rectangular cells of cellSize world units, cell (0, 0)
 // having its lower-left corner at the local origin.
 class Grid : public Component {
@@ -13,6 +15,7 @@ public:
     static constexpr Vector3 kDefaultCellSize{0.7f, 0.7f, 0};
 
     std::string_view TypeName() const override { return "Grid"; }
+    static const FieldList<Grid>& Fields();
 
     Vector3 cellSize = kDefaultCellSize;
 

@@ -148,4 +148,31 @@ nlohmann::ordered_json FieldCodec<Color>::Write(const Color& value, const WriteO
     return WriteMembers<float, 4>(kRGBA, {value.r, value.g, value.b, value.a}, options);
 }
 
+bool FieldCodec<Matrix4x4>::Read(const nlohmann::json& in, Matrix4x4& out, ReadContext& context) {
+    if (!in.is_array() || in.size() != 16) {
+        return context.Fail(fmt::format("expected an array of 16 numbers, row by row, got {}", in.dump()));
+    }
+    Matrix4x4 result;
+    for (std::size_t i = 0; i < 16; ++i) {
+        const ReadContext::Scope scope = context.EnterIndex(i);
+        float value = 0;
+        if (!FieldCodec<float>::Read(in[i], value, context)) {
+            return false;
+        }
+        result.Set(static_cast<int>(i / 4), static_cast<int>(i % 4), value);
+    }
+    out = result;
+    return true;
+}
+
+nlohmann::ordered_json FieldCodec<Matrix4x4>::Write(const Matrix4x4& value, const WriteOptions& options) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::array();
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            out.push_back(FieldCodec<float>::Write(value.Get(row, column), options));
+        }
+    }
+    return out;
+}
+
 } // namespace engine

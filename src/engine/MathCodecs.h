@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Math.h"
+#include "engine/Matrix4x4.h"
 #include "engine/Reflection.h"
 
 #include <nlohmann/json.hpp>
@@ -39,6 +40,12 @@ template <> struct FieldCodec<Vector3Int> {
 template <> struct FieldCodec<Color> {
     static bool Read(const nlohmann::json& in, Color& out, ReadContext& context);
     static nlohmann::ordered_json Write(const Color& value, const WriteOptions& options);
+};
+
+// Sixteen numbers, row by row as the matrix is written on paper (not in its column-major storage order).
+template <> struct FieldCodec<Matrix4x4> {
+    static bool Read(const nlohmann::json& in, Matrix4x4& out, ReadContext& context);
+    static nlohmann::ordered_json Write(const Matrix4x4& value, const WriteOptions& options);
 };
 
 } // namespace engine

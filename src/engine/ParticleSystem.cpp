@@ -1,6 +1,7 @@
 #include "engine/ParticleSystem.h"
 
 #include "engine/GameObject.h"
+#include "engine/Reflection.h"
 #include "engine/Time.h"
 
 #include <algorithm>
@@ -121,6 +122,18 @@ void ParticleSystem::Finish() {
             GameObject::Destroy(GetGameObject());
             break;
     }
+}
+
+const FieldList<ParticleSystem>& ParticleSystem::Fields() {
+    static const auto list = FieldList<ParticleSystem>()
+                                 .Add("duration", &ParticleSystem::duration)
+                                 .Add("loop", &ParticleSystem::loop)
+                                 .Add("playOnAwake", &ParticleSystem::playOnAwake)
+                                 .Add("startLifetime", &ParticleSystem::startLifetime)
+                                 .Add("simulationSpeed", &ParticleSystem::simulationSpeed)
+                                 .Add("useUnscaledTime", &ParticleSystem::useUnscaledTime)
+                                 .Add("stopAction", &ParticleSystem::stopAction);
+    return list;
 }
 
 } // namespace engine

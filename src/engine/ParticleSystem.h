@@ -1,10 +1,13 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/EnumTraits.h"
 
 #include <string_view>
 
 namespace engine {
+
+template <class T> class FieldList;
 
 enum class ParticleSystemStopBehavior {
     StopEmitting,         // particles already out live their lifetime
@@ -13,6 +16,7 @@ enum class ParticleSystemStopBehavior {
 
 // What a system does to its object once it has stopped and its last particle is gone.
 enum class ParticleSystemStopAction { None, Disable, Destroy };
+TINDLEBY_ENUM(ParticleSystemStopAction, None, Disable, Destroy)
 
 // A particle emitter as the game drives it: play, stop, and ask whether it still shows anything. Particles
 // are not simulated one by one headless; the system keeps its playback time and how long its last particles
@@ -32,6 +36,7 @@ public:
     ParticleSystemStopAction stopAction = ParticleSystemStopAction::None;
 
     std::string_view TypeName() const override { return "ParticleSystem"; }
+    static const FieldList<ParticleSystem>& Fields();
 
     // Starts from time 0, or resumes a paused system; a playing one goes on untouched.
     void Play(bool withChildren = true);

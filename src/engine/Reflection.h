@@ -167,6 +167,28 @@ public:
                        false});
     }
 
+    // The fields of a base class's list, read and written on this type, so a base such as a renderer or a
+    // selectable states its fields once for every registered subclass.
+    template <class Base>
+    requires(std::is_base_of_v<Base, T> && !std::is_same_v<Base, T>) FieldList& Include(const FieldList<Base>& base) {
+        for (const typename FieldList<Base>::Field& field : base.Entries()) {
+            Reader read;
+            Writer write;
+            if (field.read) {
+                read = [inner = field.read](const nlohmann::json& value, T& object, ReadContext& context) {
+                    return inner(value, static_cast<Base&>(object), context);
+                };
+            }
+            if (field.write) {
+                write = [inner = field.write](const T& object, const WriteOptions& options) {
+                    return inner(static_cast<const Base&>(object), options);
+                };
+            }
+            Append({field.name, std::move(read), std::move(write), field.readOnly});
+        }
+        return *this;
+    }
+
     // A hand-made conversion. Either side may be empty: no reader means read-only, no writer means never written.
     FieldList& Custom(std::string name, Reader reader, std::function<nlohmann::ordered_json(const T&)> writer) {
         Writer write;

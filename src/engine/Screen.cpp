@@ -20,8 +20,11 @@ ScreenState& S() {
 
 } // namespace
 
+Event<> Screen::resolutionChanged;
+
 void Screen::Initialize() {
     S() = ScreenState{};
+    resolutionChanged.Clear();
 }
 
 int Screen::Width() {
@@ -41,9 +44,13 @@ void Screen::SetResolution(int width, int height) {
         Log::Warning("Screen size {}x{} ignored: both sides must be positive", width, height);
         return;
     }
+    const bool changed = width != S().width || height != S().height;
     S().width = width;
     S().height = height;
     S().safeArea = {0, 0, static_cast<float>(width), static_cast<float>(height)};
+    if (changed) {
+        resolutionChanged.Invoke();
+    }
 }
 
 void Screen::SetSafeArea(Rect area) {

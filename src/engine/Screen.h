@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Event.h"
 #include "engine/Math.h"
 
 namespace engine {
@@ -12,7 +13,8 @@ public:
     static constexpr int kDefaultWidth = 1080;
     static constexpr int kDefaultHeight = 1920;
 
-    // Back to the default portrait screen with the whole screen safe.
+    // Back to the default portrait screen with the whole screen safe; drops the resolution listeners, as they
+    // belong to the run that added them.
     static void Initialize();
     static int Width();
     static int Height();
@@ -23,6 +25,9 @@ public:
     static void SetResolution(int width, int height);
     // Clipped to the screen; an area with nothing left is logged and ignored.
     static void SetSafeArea(Rect area);
+
+    // After the size changed, so layouts that fill the screen (root canvases) follow at once.
+    static Event<> resolutionChanged;
 };
 
 } // namespace engine

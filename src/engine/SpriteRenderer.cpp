@@ -1,5 +1,7 @@
 #include "engine/SpriteRenderer.h"
 
+#include "engine/MathCodecs.h"
+#include "engine/ReferenceResolver.h"
 #include "engine/Transform.h"
 
 #include <algorithm>
@@ -42,6 +44,17 @@ Bounds SpriteRenderer::GetBounds() const {
     lo.z = origin.z;
     hi.z = origin.z;
     return Bounds::MinMax(lo, hi);
+}
+
+const FieldList<SpriteRenderer>& SpriteRenderer::Fields() {
+    static const auto list = FieldList<SpriteRenderer>()
+                                 .Add("sprite", &SpriteRenderer::sprite)
+                                 .Add("color", &SpriteRenderer::color)
+                                 .Add("flipX", &SpriteRenderer::flipX)
+                                 .Add("flipY", &SpriteRenderer::flipY)
+                                 .Add("sortingLayerName", &Renderer::sortingLayerName)
+                                 .Add("sortingOrder", &Renderer::sortingOrder);
+    return list;
 }
 
 } // namespace engine

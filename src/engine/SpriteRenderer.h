@@ -6,10 +6,13 @@
 
 namespace engine {
 
+template <class T> class FieldList;
+
 // Draws one sprite at its object's transform, tinted by colour and mirrored about the pivot by the flips.
 class SpriteRenderer : public Renderer {
 public:
     std::string_view TypeName() const override { return "SpriteRenderer"; }
+    static const FieldList<SpriteRenderer>& Fields();
 
     SpritePtr sprite;
     Color color = Color::White();

@@ -3,6 +3,8 @@
 #include "engine/GameObject.h"
 #include "engine/Grid.h"
 #include "engine/Log.h"
+#include "engine/MathCodecs.h"
+#include "engine/ReferenceResolver.h"
 #include "engine/Transform.h"
 
 #include <algorithm>
@@ -111,6 +113,50 @@ Vector3 Tilemap::TilePointToWorld(Vector3Int cell, Vector3 pointInTile) const {
     Vector3 size = CellSize();
     Vector3 anchor = CellToLocal(cell) + Vector3::Scale(tileAnchor, size);
     return GetTransform()->TransformPoint(anchor + GetTransformMatrix(cell).MultiplyPoint3x4(pointInTile));
+}
+
+namespace {
+
+// One set cell as templates and copies carry it; a matrix left out is the identity.
+struct TilemapCell {
+    Vector3Int cell;
+    TilePtr tile;
+    Matrix4x4 matrix = Matrix4x4::Identity();
+
+    static const FieldList<TilemapCell>& Fields() {
+        static const auto list = FieldList<TilemapCell>()
+                                     .Add("cell", &TilemapCell::cell)
+                                     .Add("tile", &TilemapCell::tile)
+                                     .Add("matrix", &TilemapCell::matrix);
+        return list;
+    }
+};
+
+std::vector<TilemapCell> CellsOf(const Tilemap& map) {
+    std::vector<TilemapCell> cells;
+    for (Vector3Int cell : map.TileCells()) {
+        cells.push_back({cell, map.GetTile(cell), map.GetTransformMatrix(cell)});
+    }
+    return cells;
+}
+
+// The list replaces the map's tiles; a cell listed without a tile stays empty.
+void SetCells(Tilemap& map, std::vector<TilemapCell> cells) {
+    map.ClearAllTiles();
+    for (const TilemapCell& entry : cells) {
+        map.SetTile(entry.cell, entry.tile);
+        if (entry.tile != nullptr && !entry.matrix.IsIdentity()) {
+            map.SetTransformMatrix(entry.cell, entry.matrix);
+        }
+    }
+}
+
+} // namespace
+
+const FieldList<Tilemap>& Tilemap::Fields() {
+    static const auto list =
+        FieldList<Tilemap>().Add("tileAnchor", &Tilemap::tileAnchor).Property("tiles", &CellsOf, &SetCells);
+    return list;
 }
 
 } // namespace engine

@@ -11,6 +11,8 @@
 
 namespace engine {
 
+template <class T> class FieldList;
+
 class Grid;
 
 // Tiles on the cells of the Grid above it (on this object or a parent). Cell and world conversions go through
@@ -18,6 +20,7 @@ class Grid;
 class Tilemap : public Component {
 public:
     std::string_view TypeName() const override { return "Tilemap"; }
+    static const FieldList<Tilemap>& Fields();
 
     // Where in its cell a tile's sprite pivot sits, as a fraction of the cell.
     Vector3 tileAnchor{0.5f, 0.5f, 0};

@@ -1,6 +1,7 @@
 #include "engine/TilemapRenderer.h"
 
 #include "engine/GameObject.h"
+#include "engine/Reflection.h"
 #include "engine/Tilemap.h"
 #include "engine/Transform.h"
 
@@ -31,6 +32,13 @@ Bounds TilemapRenderer::GetBounds() const {
         box.Encapsulate(tilemap->CellToWorld(corner));
     }
     return box;
+}
+
+const FieldList<TilemapRenderer>& TilemapRenderer::Fields() {
+    static const auto list = FieldList<TilemapRenderer>()
+                                 .Add("sortingLayerName", &Renderer::sortingLayerName)
+                                 .Add("sortingOrder", &Renderer::sortingOrder);
+    return list;
 }
 
 } // namespace engine

@@ -4,12 +4,15 @@
 
 namespace engine {
 
+template <class T> class FieldList;
+
 class Tilemap;
 
 // Draws the Tilemap on the same object as one unit of draw order.
 class TilemapRenderer : public Renderer {
 public:
     std::string_view TypeName() const override { return "TilemapRenderer"; }
+    static const FieldList<TilemapRenderer>& Fields();
 
     Tilemap* GetTilemap() const;
     bool IsVisible() const override;

@@ -36,13 +36,46 @@ using ComponentRegistryTest = testing_support::EngineFixture;
 
 TEST_F(ComponentRegistryTest, EveryEngineTypeIsRegistered) {
     // Registered by RegisterEngineComponents() in ComponentRegistry.cpp: a type added there belongs here too.
-    const char* engineTypes[] = {"Transform"};
+    const char* engineTypes[] = {
+        "Transform",
+        "RectTransform",
+        "SpriteRenderer",
+        "SortingGroup",
+        "Grid",
+        "Tilemap",
+        "TilemapRenderer",
+        "Camera",
+        "BoxCollider2D",
+        "CircleCollider2D",
+        "Animator",
+        "ParticleSystem",
+        "AudioSource",
+        "Canvas",
+        "CanvasScaler",
+        "CanvasGroup",
+        "Image",
+        "Text",
+        "Button",
+        "Toggle",
+        "ToggleGroup",
+        "Slider",
+        "ScrollRect",
+        "InputField",
+        "Mask",
+        "EventSystem",
+        "GridLayoutGroup",
+        "HorizontalLayoutGroup",
+        "VerticalLayoutGroup",
+        "ContentSizeFitter",
+        "LayoutElement",
+    };
     for (const char* name : engineTypes) {
         const ComponentType* type = ComponentRegistry::Find(name);
         ASSERT_NE(type, nullptr) << name;
         EXPECT_EQ(type->name, name);
     }
     EXPECT_EQ(ComponentRegistry::FindTransformByNodeKey("transform"), ComponentRegistry::Find("Transform"));
+    EXPECT_EQ(ComponentRegistry::FindTransformByNodeKey("rect"), ComponentRegistry::Find("RectTransform"));
 }
 
 // A registered type's every field must read back the value it writes, and its factory must make what its name

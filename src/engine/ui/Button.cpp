@@ -1,5 +1,7 @@
 #include "engine/ui/Button.h"
 
+#include "engine/Reflection.h"
+
 namespace engine {
 
 void Button::OnPointerClick(PointerEventData& eventData) {
@@ -12,6 +14,11 @@ void Button::Press() {
         return;
     }
     onClick.Invoke();
+}
+
+const FieldList<Button>& Button::Fields() {
+    static const auto list = FieldList<Button>().Include(Selectable::Fields());
+    return list;
 }
 
 } // namespace engine

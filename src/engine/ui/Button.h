@@ -7,11 +7,14 @@
 
 namespace engine {
 
+template <class T> class FieldList;
+
 // A control that fires onClick when tapped while interactable. Subclasses (long-press buttons, buttons with a
 // press sound) override the pointer hooks and call the base.
 class Button : public Selectable, public IPointerClickHandler {
 public:
     std::string_view TypeName() const override { return "Button"; }
+    static const FieldList<Button>& Fields();
 
     Event<> onClick;
 

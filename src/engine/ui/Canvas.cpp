@@ -3,6 +3,8 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Reflection.h"
+#include "engine/Screen.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/LayoutRebuilder.h"
@@ -17,6 +19,7 @@ namespace {
 struct CanvasRegistry {
     std::vector<Canvas*> canvases;
     uint64_t hook = 0;
+    EventHandle screenHandler = 0;
 };
 
 CanvasRegistry& R() {
@@ -122,6 +125,9 @@ void Canvas::OnEnable() {
     if (r.hook == 0) {
         r.hook = Engine::AddHook(FrameHook::PreRender, [] { Canvas::ForceUpdateCanvases(); });
     }
+    if (r.screenHandler == 0) {
+        r.screenHandler = Screen::resolutionChanged.Add([] { Canvas::ForceUpdateCanvases(); });
+    }
     UpdateRootRect();
 }
 
@@ -132,6 +138,18 @@ void Canvas::OnDisable() {
         Engine::RemoveHook(r.hook);
         r.hook = 0;
     }
+    if (r.canvases.empty() && r.screenHandler != 0) {
+        Screen::resolutionChanged.Remove(r.screenHandler);
+        r.screenHandler = 0;
+    }
+}
+
+const FieldList<Canvas>& Canvas::Fields() {
+    static const auto list = FieldList<Canvas>()
+                                 .Add("sortingOrder", &Canvas::sortingOrder)
+                                 .Add("overrideSorting", &Canvas::overrideSorting)
+                                 .Add("scaleFactor", &Canvas::scaleFactor);
+    return list;
 }
 
 } // namespace engine

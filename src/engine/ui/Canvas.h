@@ -7,6 +7,8 @@
 
 namespace engine {
 
+template <class T> class FieldList;
+
 class GameObject;
 class RectTransform;
 
@@ -20,6 +22,7 @@ class RectTransform;
 class Canvas : public Component {
 public:
     std::string_view TypeName() const override { return "Canvas"; }
+    static const FieldList<Canvas>& Fields();
 
     int sortingOrder = 0;
     bool overrideSorting = false;

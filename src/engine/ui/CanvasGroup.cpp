@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Reflection.h"
 
 #include <cmath>
 
@@ -59,6 +60,15 @@ bool CanvasGroup::GroupsAllowInteraction(const GameObject* object) {
         return allowed;
     });
     return allowed;
+}
+
+const FieldList<CanvasGroup>& CanvasGroup::Fields() {
+    static const auto list = FieldList<CanvasGroup>()
+                                 .Property("alpha", &CanvasGroup::Alpha, &CanvasGroup::SetAlpha)
+                                 .Add("interactable", &CanvasGroup::interactable)
+                                 .Add("blocksRaycasts", &CanvasGroup::blocksRaycasts)
+                                 .Add("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+    return list;
 }
 
 } // namespace engine

@@ -7,6 +7,8 @@
 
 namespace engine {
 
+template <class T> class FieldList;
+
 class GameObject;
 
 // Fades and gates a whole subtree. Groups nest: alphas multiply and either flag being false wins, up to and
@@ -14,6 +16,7 @@ class GameObject;
 class CanvasGroup : public Component, public ICanvasRaycastFilter {
 public:
     std::string_view TypeName() const override { return "CanvasGroup"; }
+    static const FieldList<CanvasGroup>& Fields();
 
     bool interactable = true;
     bool blocksRaycasts = true;

@@ -2,6 +2,8 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/MathCodecs.h"
+#include "engine/Screen.h"
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
@@ -37,19 +39,25 @@ float CanvasScaler::ComputeScaleFactor(Vector2 screen) const {
     return std::exp2(logScale);
 }
 
-void CanvasScaler::SetScreenSize(Vector2 size) {
-    if (!(size.x > 0) || !(size.y > 0) || !std::isfinite(size.x) || !std::isfinite(size.y)) {
-        Log::Warning("Screen size {}x{} refused; keeping {}x{}", size.x, size.y, screenSize.x, screenSize.y);
-        return;
-    }
-    screenSize = size;
-    Canvas::ForceUpdateCanvases();
+Vector2 CanvasScaler::ScreenSize() {
+    return {static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
 }
 
 void CanvasScaler::OnEnable() {
     if (auto* canvas = GetComponent<Canvas>()) {
         canvas->UpdateRootRect();
     }
+}
+
+const FieldList<CanvasScaler>& CanvasScaler::Fields() {
+    static const auto list = FieldList<CanvasScaler>()
+                                 .Add("uiScaleMode", &CanvasScaler::uiScaleMode)
+                                 .Add("referenceResolution", &CanvasScaler::referenceResolution)
+                                 .Add("screenMatchMode", &CanvasScaler::screenMatchMode)
+                                 .Add("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight)
+                                 .Add("scaleFactor", &CanvasScaler::scaleFactor)
+                                 .Add("referencePixelsPerUnit", &CanvasScaler::referencePixelsPerUnit);
+    return list;
 }
 
 } // namespace engine

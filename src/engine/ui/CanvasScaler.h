@@ -1,24 +1,29 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/EnumTraits.h"
 #include "engine/Math.h"
 
 #include <string_view>
 
 namespace engine {
 
+template <class T> class FieldList;
+
 // Sets the scale factor of the root canvas on its object. With ScaleWithScreenSize the canvas is laid out at the
 // reference resolution and scaled to the screen, matching width, height or a blend of both (in log space, so that
 // 0.5 sits halfway between the two scales rather than being pulled toward the larger).
 //
-// The screen size lives here until the engine has a Screen service; the window backend and tests set it. It is
-// process-wide, as the screen is.
+// The screen size is Screen's: Screen::SetResolution resizes the root canvases at once.
 class CanvasScaler : public Component {
 public:
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+    TINDLEBY_MEMBER_ENUM(ScaleMode, ConstantPixelSize, ScaleWithScreenSize)
     enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
+    TINDLEBY_MEMBER_ENUM(ScreenMatchMode, MatchWidthOrHeight, Expand, Shrink)
 
     std::string_view TypeName() const override { return "CanvasScaler"; }
+    static const FieldList<CanvasScaler>& Fields();
 
     ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
     Vector2 referenceResolution{1080, 1920};
@@ -29,17 +34,12 @@ public:
 
     float ComputeScaleFactor(Vector2 screenSize) const;
 
-    static constexpr Vector2 kDefaultScreenSize{1080, 1920};
-    static Vector2 ScreenSize() { return screenSize; }
-    // Non-positive sizes are refused with a warning. Root canvases pick the new size up at once.
-    static void SetScreenSize(Vector2 size);
+    // Screen::Width() and Screen::Height().
+    static Vector2 ScreenSize();
 
 protected:
     void OnEnable() override;
     bool WantsFrameCallbacks() const override { return false; }
-
-private:
-    static inline Vector2 screenSize = kDefaultScreenSize;
 };
 
 } // namespace engine

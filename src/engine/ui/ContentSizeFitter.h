@@ -1,11 +1,14 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/EnumTraits.h"
 #include "engine/ui/LayoutInterfaces.h"
 
 #include <string_view>
 
 namespace engine {
+
+template <class T> class FieldList;
 
 class RectTransform;
 
@@ -13,8 +16,10 @@ class RectTransform;
 class ContentSizeFitter : public Component, public ILayoutSelfController {
 public:
     enum class FitMode { Unconstrained, MinSize, PreferredSize };
+    TINDLEBY_MEMBER_ENUM(FitMode, Unconstrained, MinSize, PreferredSize)
 
     std::string_view TypeName() const override { return "ContentSizeFitter"; }
+    static const FieldList<ContentSizeFitter>& Fields();
 
     FitMode HorizontalFit() const { return horizontalFit; }
     void SetHorizontalFit(FitMode value);

@@ -1,7 +1,10 @@
 #include "engine/ui/EventSystem.h"
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/Reflection.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
@@ -18,6 +21,40 @@ namespace {
 std::vector<EventSystem*>& Systems() {
     static std::vector<EventSystem*> systems;
     return systems;
+}
+
+uint64_t& InputHook() {
+    static uint64_t hook = 0;
+    return hook;
+}
+
+// The frame's touches as pointer events, finger id as pointer id. A Stationary finger sends nothing. The current
+// event system is asked again for each touch, since a handler may destroy it or load a scene with another.
+void FeedTouches() {
+    const int count = Input::TouchCount();
+    for (int i = 0; i < count; ++i) {
+        EventSystem* events = EventSystem::Current();
+        if (events == nullptr) {
+            return;
+        }
+        const Touch touch = Input::GetTouch(i);
+        switch (touch.phase) {
+            case TouchPhase::Began:
+                events->PointerDown(touch.position, touch.fingerId);
+                break;
+            case TouchPhase::Moved:
+                events->PointerMove(touch.position, touch.fingerId);
+                break;
+            case TouchPhase::Ended:
+                events->PointerUp(touch.position, touch.fingerId);
+                break;
+            case TouchPhase::Canceled:
+                events->PointerCancel(touch.fingerId);
+                break;
+            case TouchPhase::Stationary:
+                break;
+        }
+    }
 }
 
 // Two presses closer together than this count as a double tap.
@@ -230,10 +267,19 @@ EventSystem* EventSystem::Current() {
 
 void EventSystem::OnEnable() {
     Systems().push_back(this);
+    // Installed after Input's own hook, which the engine adds first, so the touches are this frame's. Shutdown
+    // drops every hook, so a handle from an earlier run may be stale.
+    if (uint64_t& hook = InputHook(); hook == 0 || !Engine::HasHook(hook)) {
+        hook = Engine::AddHook(FrameHook::Input, FeedTouches);
+    }
 }
 
 void EventSystem::OnDisable() {
     std::erase(Systems(), this);
+    if (uint64_t& hook = InputHook(); Systems().empty() && hook != 0) {
+        Engine::RemoveHook(hook);
+        hook = 0;
+    }
     // Pressed objects must not stay pressed when no one will send their up.
     Ref<EventSystem> self(this);
     auto held = std::move(pointers);
@@ -440,6 +486,11 @@ void EventSystem::Click(Vector2 screenPos, int pointerId) {
     if (self) {
         PointerUp(screenPos, pointerId);
     }
+}
+
+const FieldList<EventSystem>& EventSystem::Fields() {
+    static const auto list = FieldList<EventSystem>().Add("pixelDragThreshold", &EventSystem::pixelDragThreshold);
+    return list;
 }
 
 } // namespace engine

@@ -11,10 +11,14 @@
 
 namespace engine {
 
+template <class T> class FieldList;
+
 class GameObject;
 
-// Turns pointer presses, moves and releases into UI events. The input layer calls the Pointer* entry points in
-// the input phase of the frame, before world touches are handled, so world code can ask IsPointerOverGameObject.
+// Turns pointer presses, moves and releases into UI events. While an event system is enabled, the frame's touches
+// reach the current one in the input phase, right after Input has read them and before world code handles them, so
+// world code can ask IsPointerOverGameObject: Began is PointerDown, Moved PointerMove, Ended PointerUp, Canceled
+// PointerCancel, with the finger id as pointer id. The Pointer* entry points can also be called directly.
 // Positions are screen pixels with the origin at the bottom-left.
 //
 // Hits: the top-most raycast target in draw order (canvas sorting order, then hierarchy order: later siblings and
@@ -32,6 +36,7 @@ class GameObject;
 class EventSystem : public Component {
 public:
     std::string_view TypeName() const override { return "EventSystem"; }
+    static const FieldList<EventSystem>& Fields();
 
     // The first enabled event system, or null.
     static EventSystem* Current();

@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/MathCodecs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ICanvasRaycastFilter.h"
@@ -74,6 +75,12 @@ void Graphic::OnEnable() {
 
 void Graphic::OnDisable() {
     SetLayoutDirty();
+}
+
+const FieldList<Graphic>& Graphic::Fields() {
+    static const auto list =
+        FieldList<Graphic>().Add("color", &Graphic::color).Add("raycastTarget", &Graphic::raycastTarget);
+    return list;
 }
 
 } // namespace engine

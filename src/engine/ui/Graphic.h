@@ -7,12 +7,16 @@
 
 namespace engine {
 
+template <class T> class FieldList;
+
 class Canvas;
 class RectTransform;
 
 // Something a canvas draws in its RectTransform: the base of Image and Text, and what the event system hits.
 class Graphic : public Component {
 public:
+    // The fields every subclass lists, through FieldList::Include.
+    static const FieldList<Graphic>& Fields();
     Color color = Color::White();
     // False lets pointers pass through to whatever is beneath.
     bool raycastTarget = true;

@@ -1,6 +1,7 @@
 #include "engine/ui/GridLayoutGroup.h"
 
 #include "engine/Log.h"
+#include "engine/MathCodecs.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
@@ -133,6 +134,19 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
         SetChildAlongAxis(child, 0, start.x + (cellSize.x + spacing.x) * static_cast<float>(x), cellSize.x);
         SetChildAlongAxis(child, 1, start.y + (cellSize.y + spacing.y) * static_cast<float>(y), cellSize.y);
     }
+}
+
+const FieldList<GridLayoutGroup>& GridLayoutGroup::Fields() {
+    static const auto list =
+        FieldList<GridLayoutGroup>()
+            .Include(LayoutGroup::Fields())
+            .Property("startCorner", &GridLayoutGroup::StartCorner, &GridLayoutGroup::SetStartCorner)
+            .Property("startAxis", &GridLayoutGroup::StartAxis, &GridLayoutGroup::SetStartAxis)
+            .Property("cellSize", &GridLayoutGroup::CellSize, &GridLayoutGroup::SetCellSize)
+            .Property("spacing", &GridLayoutGroup::Spacing, &GridLayoutGroup::SetSpacing)
+            .Property("constraint", &GridLayoutGroup::GetConstraint, &GridLayoutGroup::SetConstraint)
+            .Property("constraintCount", &GridLayoutGroup::ConstraintCount, &GridLayoutGroup::SetConstraintCount);
+    return list;
 }
 
 } // namespace engine

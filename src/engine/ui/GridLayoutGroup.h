@@ -1,20 +1,27 @@
 #pragma once
 
+#include "engine/EnumTraits.h"
 #include "engine/ui/LayoutGroup.h"
 
 #include <string_view>
 
 namespace engine {
 
+template <class T> class FieldList;
+
 // Children in equal cells, filled along the start axis from the start corner. The column (or row) count comes
 // from the constraint, or, when flexible, from how many cells fit in the group's rect.
 class GridLayoutGroup : public LayoutGroup {
 public:
     enum class Corner { UpperLeft, UpperRight, LowerLeft, LowerRight };
+    TINDLEBY_MEMBER_ENUM(Corner, UpperLeft, UpperRight, LowerLeft, LowerRight)
     enum class Axis { Horizontal, Vertical };
+    TINDLEBY_MEMBER_ENUM(Axis, Horizontal, Vertical)
     enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
+    TINDLEBY_MEMBER_ENUM(Constraint, Flexible, FixedColumnCount, FixedRowCount)
 
     std::string_view TypeName() const override { return "GridLayoutGroup"; }
+    static const FieldList<GridLayoutGroup>& Fields();
 
     Corner StartCorner() const { return startCorner; }
     void SetStartCorner(Corner value) { SetProperty(startCorner, value); }

@@ -6,10 +6,13 @@
 
 namespace engine {
 
+template <class T> class FieldList;
+
 // Children in a row, left to right.
 class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
 public:
     std::string_view TypeName() const override { return "HorizontalLayoutGroup"; }
+    static const FieldList<HorizontalLayoutGroup>& Fields();
 
     void CalculateLayoutInputHorizontal() override {
         LayoutGroup::CalculateLayoutInputHorizontal();

@@ -1,5 +1,6 @@
 #include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
 
+#include "engine/Reflection.h"
 #include "engine/ui/LayoutUtility.h"
 #include "engine/ui/RectTransform.h"
 
@@ -135,6 +136,29 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
         }
         pos += childSize * scale + spacing;
     }
+}
+
+const FieldList<HorizontalOrVerticalLayoutGroup>& HorizontalOrVerticalLayoutGroup::Fields() {
+    static const auto list =
+        FieldList<HorizontalOrVerticalLayoutGroup>()
+            .Include(LayoutGroup::Fields())
+            .Property("spacing", &HorizontalOrVerticalLayoutGroup::Spacing,
+                      &HorizontalOrVerticalLayoutGroup::SetSpacing)
+            .Property("childControlWidth", &HorizontalOrVerticalLayoutGroup::ChildControlWidth,
+                      &HorizontalOrVerticalLayoutGroup::SetChildControlWidth)
+            .Property("childControlHeight", &HorizontalOrVerticalLayoutGroup::ChildControlHeight,
+                      &HorizontalOrVerticalLayoutGroup::SetChildControlHeight)
+            .Property("childForceExpandWidth", &HorizontalOrVerticalLayoutGroup::ChildForceExpandWidth,
+                      &HorizontalOrVerticalLayoutGroup::SetChildForceExpandWidth)
+            .Property("childForceExpandHeight", &HorizontalOrVerticalLayoutGroup::ChildForceExpandHeight,
+                      &HorizontalOrVerticalLayoutGroup::SetChildForceExpandHeight)
+            .Property("childScaleWidth", &HorizontalOrVerticalLayoutGroup::ChildScaleWidth,
+                      &HorizontalOrVerticalLayoutGroup::SetChildScaleWidth)
+            .Property("childScaleHeight", &HorizontalOrVerticalLayoutGroup::ChildScaleHeight,
+                      &HorizontalOrVerticalLayoutGroup::SetChildScaleHeight)
+            .Property("reverseArrangement", &HorizontalOrVerticalLayoutGroup::ReverseArrangement,
+                      &HorizontalOrVerticalLayoutGroup::SetReverseArrangement);
+    return list;
 }
 
 } // namespace engine

@@ -4,12 +4,16 @@
 
 namespace engine {
 
+template <class T> class FieldList;
+
 // Lays children out in one row or column. Along the main axis each child gets a size between its minimum and
 // preferred size (interpolated by how much room there is), then a share of what is left by its flexible size;
 // with no flexible children the block is placed by the child alignment. Across the axis each child fills the
 // inner size as far as its own sizes allow.
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
 public:
+    // The fields every subclass lists, through FieldList::Include.
+    static const FieldList<HorizontalOrVerticalLayoutGroup>& Fields();
     float Spacing() const { return spacing; }
     void SetSpacing(float value) { SetProperty(spacing, value); }
     bool ChildControlWidth() const { return childControlWidth; }

@@ -1,6 +1,7 @@
 #include "engine/ui/Image.h"
 
 #include "engine/Log.h"
+#include "engine/ReferenceResolver.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
@@ -41,6 +42,20 @@ void Image::SetNativeSize() {
     Vector2 native = NativeSize();
     rect->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, native.x);
     rect->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, native.y);
+}
+
+const FieldList<Image>& Image::Fields() {
+    static const auto list = FieldList<Image>()
+                                 .Include(Graphic::Fields())
+                                 .Property("sprite", &Image::GetSprite, &Image::SetSprite)
+                                 .Add("type", &Image::type)
+                                 .Add("fillMethod", &Image::fillMethod)
+                                 .Add("fillOrigin", &Image::fillOrigin)
+                                 .Add("fillClockwise", &Image::fillClockwise)
+                                 .Property("fillAmount", &Image::FillAmount, &Image::SetFillAmount)
+                                 .Add("preserveAspect", &Image::preserveAspect)
+                                 .Add("materialName", &Image::materialName);
+    return list;
 }
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/EnumTraits.h"
 #include "engine/Sprite.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutInterfaces.h"
@@ -9,14 +10,19 @@
 
 namespace engine {
 
+template <class T> class FieldList;
+
 // A sprite drawn in the rect. Without a sprite it is a flat rectangle of its colour (panels, hit areas). The
 // fill settings shape what is drawn, never what is hit.
 class Image : public Graphic, public ILayoutElement {
 public:
     enum class Type { Simple, Sliced, Tiled, Filled };
+    TINDLEBY_MEMBER_ENUM(Type, Simple, Sliced, Tiled, Filled)
     enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
+    TINDLEBY_MEMBER_ENUM(FillMethod, Horizontal, Vertical, Radial90, Radial180, Radial360)
 
     std::string_view TypeName() const override { return "Image"; }
+    static const FieldList<Image>& Fields();
 
     Type type = Type::Simple;
     FillMethod fillMethod = FillMethod::Radial360;

@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/ReferenceResolver.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Utf8.h"
@@ -142,6 +143,18 @@ void InputField::OnEnable() {
 void InputField::OnDisable() {
     DeactivateInputField();
     Selectable::OnDisable();
+}
+
+const FieldList<InputField>& InputField::Fields() {
+    static const auto list =
+        FieldList<InputField>()
+            .Include(Selectable::Fields())
+            .Property("textComponent", &InputField::TextComponent, &InputField::SetTextComponent)
+            .Property("placeholder", &InputField::Placeholder, &InputField::SetPlaceholder)
+            .Property("characterLimit", &InputField::CharacterLimit, &InputField::SetCharacterLimit)
+            .Add("readOnly", &InputField::readOnly)
+            .Property("text", &InputField::GetText, &InputField::SetTextWithoutNotify);
+    return list;
 }
 
 } // namespace engine

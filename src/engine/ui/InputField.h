@@ -9,6 +9,8 @@
 
 namespace engine {
 
+template <class T> class FieldList;
+
 class Graphic;
 class Text;
 
@@ -18,6 +20,7 @@ class Text;
 class InputField : public Selectable, public IPointerClickHandler {
 public:
     std::string_view TypeName() const override { return "InputField"; }
+    static const FieldList<InputField>& Fields();
 
     // Fired with the new text whenever it changes (typing or SetText).
     Event<const std::string&> onValueChanged;

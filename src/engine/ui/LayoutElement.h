@@ -7,11 +7,14 @@
 
 namespace engine {
 
+template <class T> class FieldList;
+
 // Overrides the sizes an object states to the layout above it (negative: not set), or takes it out of layout.
 // Its priority 1 beats the graphics' and groups' 0.
 class LayoutElement : public Component, public ILayoutElement, public ILayoutIgnorer {
 public:
     std::string_view TypeName() const override { return "LayoutElement"; }
+    static const FieldList<LayoutElement>& Fields();
 
     bool IgnoreLayout() const override { return ignoreLayout; }
     void SetIgnoreLayout(bool value) { Set(ignoreLayout, value); }

@@ -1,6 +1,7 @@
 #include "engine/ui/LayoutGroup.h"
 
 #include "engine/GameObject.h"
+#include "engine/Reflection.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/LayoutUtility.h"
 #include "engine/ui/RectTransform.h"
@@ -120,6 +121,23 @@ void LayoutGroup::OnDisable() {
     std::erase(Groups(), this);
     // The parent may lay this object out differently now that it states no sizes.
     LayoutRebuilder::MarkLayoutForRebuild(GetRectTransform());
+}
+
+const FieldList<RectOffset>& RectOffset::Fields() {
+    static const auto list = FieldList<RectOffset>()
+                                 .Add("left", &RectOffset::left)
+                                 .Add("right", &RectOffset::right)
+                                 .Add("top", &RectOffset::top)
+                                 .Add("bottom", &RectOffset::bottom);
+    return list;
+}
+
+const FieldList<LayoutGroup>& LayoutGroup::Fields() {
+    static const auto list =
+        FieldList<LayoutGroup>()
+            .Property("padding", &LayoutGroup::Padding, &LayoutGroup::SetPadding)
+            .Property("childAlignment", &LayoutGroup::ChildAlignment, &LayoutGroup::SetChildAlignment);
+    return list;
 }
 
 } // namespace engine

@@ -12,6 +12,8 @@
 
 namespace engine {
 
+template <class T> class FieldList;
+
 class RectTransform;
 
 // Base of the layout groups: collects the active children that take part in layout (inactive ones and those
@@ -22,6 +24,8 @@ class RectTransform;
 // (de)activating children is noticed by the canvas update, once a frame.
 class LayoutGroup : public Component, public ILayoutElement, public ILayoutGroup {
 public:
+    // The fields every subclass lists, through FieldList::Include.
+    static const FieldList<LayoutGroup>& Fields();
     const RectOffset& Padding() const { return padding; }
     void SetPadding(RectOffset value);
     TextAnchor ChildAlignment() const { return childAlignment; }

@@ -1,5 +1,6 @@
 #include "engine/ui/Mask.h"
 
+#include "engine/Reflection.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -10,6 +11,11 @@ bool Mask::IsRaycastLocationValid(Vector2 screenPos) const {
     }
     auto* rect = dynamic_cast<const RectTransform*>(GetTransform());
     return rect == nullptr || rect->ContainsWorldPoint(screenPos);
+}
+
+const FieldList<Mask>& Mask::Fields() {
+    static const auto list = FieldList<Mask>().Add("showMaskGraphic", &Mask::showMaskGraphic);
+    return list;
 }
 
 } // namespace engine

@@ -7,11 +7,14 @@
 
 namespace engine {
 
+template <class T> class FieldList;
+
 // Clips its children to its own rect: what lies outside is neither drawn nor hit. The graphic on the mask's
 // object gives the shape; showMaskGraphic false hides that graphic while it still clips.
 class Mask : public Component, public ICanvasRaycastFilter {
 public:
     std::string_view TypeName() const override { return "Mask"; }
+    static const FieldList<Mask>& Fields();
 
     bool showMaskGraphic = true;
 

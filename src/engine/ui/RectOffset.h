@@ -2,6 +2,8 @@
 
 namespace engine {
 
+template <class T> class FieldList;
+
 // Padding inside a layout group, in canvas units.
 struct RectOffset {
     int left = 0;
@@ -12,6 +14,8 @@ struct RectOffset {
     constexpr int Horizontal() const { return left + right; }
     constexpr int Vertical() const { return top + bottom; }
     constexpr bool operator==(const RectOffset&) const = default;
+
+    static const FieldList<RectOffset>& Fields();
 };
 
 } // namespace engine

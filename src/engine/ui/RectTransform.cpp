@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/MathCodecs.h"
 #include "engine/ui/LayoutRebuilder.h"
 
 #include <cmath>
@@ -236,6 +237,20 @@ void RectTransform::OnTransformParentChanged(Transform* oldParent, bool worldPos
     Vector2 ref = AnchorReference(parentRect);
     Vector2 anchored{local.x - ref.x, local.y - ref.y};
     Reapply(anchored, CaptureChildren(), GetRect());
+}
+
+const FieldList<RectTransform>& RectTransform::Fields() {
+    static const auto list =
+        FieldList<RectTransform>()
+            // Anchors and pivot first: each setter keeps the anchored position, which is read last.
+            .Property("anchorMin", &RectTransform::AnchorMin, &RectTransform::SetAnchorMin)
+            .Property("anchorMax", &RectTransform::AnchorMax, &RectTransform::SetAnchorMax)
+            .Property("pivot", &RectTransform::Pivot, &RectTransform::SetPivot)
+            .Property("sizeDelta", &RectTransform::SizeDelta, &RectTransform::SetSizeDelta)
+            .Property("anchoredPosition", &RectTransform::AnchoredPosition, &RectTransform::SetAnchoredPosition)
+            .Property("euler", &RectTransform::LocalEulerAngles, &RectTransform::SetLocalEulerAngles)
+            .Property("scale", &RectTransform::LocalScale, &RectTransform::SetLocalScale);
+    return list;
 }
 
 } // namespace engine

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+template <class T> class FieldList;
+
 // The transform of a UI object: a rect placed relative to its parent's rect.
 //
 // The anchors (0..1 of the parent rect) mark a box in the parent; the rect's size is that box's size plus
@@ -23,6 +25,7 @@ public:
 
     RectTransform();
     std::string_view TypeName() const override { return "RectTransform"; }
+    static const FieldList<RectTransform>& Fields();
 
     Vector2 AnchorMin() const { return anchorMin; }
     void SetAnchorMin(Vector2 value);

@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/ReferenceResolver.h"
 #include "engine/Time.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
@@ -290,6 +291,19 @@ void ScrollRect::LateUpdate() {
             onValueChanged.Invoke(NormalizedPosition());
         }
     }
+}
+
+const FieldList<ScrollRect>& ScrollRect::Fields() {
+    static const auto list = FieldList<ScrollRect>()
+                                 .Property("content", &ScrollRect::Content, &ScrollRect::SetContent)
+                                 .Property("viewport", &ScrollRect::Viewport, &ScrollRect::SetViewport)
+                                 .Add("horizontal", &ScrollRect::horizontal)
+                                 .Add("vertical", &ScrollRect::vertical)
+                                 .Add("movementType", &ScrollRect::movementType)
+                                 .Add("elasticity", &ScrollRect::elasticity)
+                                 .Add("inertia", &ScrollRect::inertia)
+                                 .Add("decelerationRate", &ScrollRect::decelerationRate);
+    return list;
 }
 
 } // namespace engine

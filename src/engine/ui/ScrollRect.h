@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/EnumTraits.h"
 #include "engine/Event.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
@@ -9,6 +10,8 @@
 #include <string_view>
 
 namespace engine {
+
+template <class T> class FieldList;
 
 class RectTransform;
 
@@ -24,8 +27,10 @@ class ScrollRect : public Component,
                    public IEndDragHandler {
 public:
     enum class MovementType { Unrestricted, Elastic, Clamped };
+    TINDLEBY_MEMBER_ENUM(MovementType, Unrestricted, Elastic, Clamped)
 
     std::string_view TypeName() const override { return "ScrollRect"; }
+    static const FieldList<ScrollRect>& Fields();
 
     bool horizontal = true;
     bool vertical = true;

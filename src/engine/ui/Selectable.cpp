@@ -1,6 +1,8 @@
 #include "engine/ui/Selectable.h"
 
 #include "engine/GameObject.h"
+#include "engine/MathCodecs.h"
+#include "engine/ReferenceResolver.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -136,6 +138,26 @@ void Selectable::OnSelect() {
 void Selectable::OnDeselect() {
     hasSelection = false;
     UpdateVisualState();
+}
+
+const FieldList<ColorBlock>& ColorBlock::Fields() {
+    static const auto list = FieldList<ColorBlock>()
+                                 .Add("normalColor", &ColorBlock::normalColor)
+                                 .Add("highlightedColor", &ColorBlock::highlightedColor)
+                                 .Add("pressedColor", &ColorBlock::pressedColor)
+                                 .Add("selectedColor", &ColorBlock::selectedColor)
+                                 .Add("disabledColor", &ColorBlock::disabledColor)
+                                 .Add("colorMultiplier", &ColorBlock::colorMultiplier);
+    return list;
+}
+
+const FieldList<Selectable>& Selectable::Fields() {
+    static const auto list = FieldList<Selectable>()
+                                 .Property("interactable", &Selectable::Interactable, &Selectable::SetInteractable)
+                                 .Add("transition", &Selectable::transition)
+                                 .Add("colors", &Selectable::colors)
+                                 .Property("targetGraphic", &Selectable::TargetGraphic, &Selectable::SetTargetGraphic);
+    return list;
 }
 
 } // namespace engine

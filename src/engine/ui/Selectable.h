@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/EnumTraits.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/ui/EventHandlers.h"
@@ -8,6 +9,8 @@
 #include <string_view>
 
 namespace engine {
+
+template <class T> class FieldList;
 
 class Graphic;
 
@@ -19,6 +22,8 @@ struct ColorBlock {
     Color selectedColor{0.96f, 0.96f, 0.96f, 1};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
     float colorMultiplier = 1;
+
+    static const FieldList<ColorBlock>& Fields();
 };
 
 // Base of the controls the player presses. Tracks pointer-inside, pressed and selected, and tints the target
@@ -32,7 +37,10 @@ class Selectable : public Component,
                    public IDeselectHandler {
 public:
     enum class Transition { None, ColorTint };
+    TINDLEBY_MEMBER_ENUM(Transition, None, ColorTint)
     enum class SelectionState { Normal, Highlighted, Pressed, Selected, Disabled };
+    // The fields every subclass lists, through FieldList::Include.
+    static const FieldList<Selectable>& Fields();
 
     Transition transition = Transition::ColorTint;
     ColorBlock colors;

@@ -1,6 +1,7 @@
 #include "engine/ui/Slider.h"
 
 #include "engine/Log.h"
+#include "engine/ReferenceResolver.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
@@ -169,6 +170,20 @@ void Slider::OnDrag(PointerEventData& eventData) {
 
 void Slider::OnInitializePotentialDrag(PointerEventData& eventData) {
     eventData.useDragThreshold = false;
+}
+
+const FieldList<Slider>& Slider::Fields() {
+    static const auto list = FieldList<Slider>()
+                                 .Include(Selectable::Fields())
+                                 .Property("fillRect", &Slider::FillRect, &Slider::SetFillRect)
+                                 .Property("handleRect", &Slider::HandleRect, &Slider::SetHandleRect)
+                                 .Property("direction", &Slider::GetDirection, &Slider::SetDirection)
+                                 // The range before the value, which is clamped to it.
+                                 .Property("minValue", &Slider::MinValue, &Slider::SetMinValue)
+                                 .Property("maxValue", &Slider::MaxValue, &Slider::SetMaxValue)
+                                 .Property("wholeNumbers", &Slider::WholeNumbers, &Slider::SetWholeNumbers)
+                                 .Property("value", &Slider::Value, &Slider::SetValueWithoutNotify);
+    return list;
 }
 
 } // namespace engine

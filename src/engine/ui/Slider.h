@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/EnumTraits.h"
 #include "engine/Event.h"
 #include "engine/Object.h"
 #include "engine/ui/Selectable.h"
@@ -8,6 +9,8 @@
 
 namespace engine {
 
+template <class T> class FieldList;
+
 class RectTransform;
 
 // A value between minValue and maxValue, shown by a fill rect stretched to the value and a handle placed at it,
@@ -15,8 +18,10 @@ class RectTransform;
 class Slider : public Selectable, public IDragHandler, public IInitializePotentialDragHandler {
 public:
     enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
+    TINDLEBY_MEMBER_ENUM(Direction, LeftToRight, RightToLeft, BottomToTop, TopToBottom)
 
     std::string_view TypeName() const override { return "Slider"; }
+    static const FieldList<Slider>& Fields();
 
     // Fired with the new value whenever it changes.
     Event<float> onValueChanged;

@@ -1,6 +1,7 @@
 #include "engine/ui/Text.h"
 
 #include "engine/Log.h"
+#include "engine/MathCodecs.h"
 #include "engine/ui/Utf8.h"
 
 #include <algorithm>
@@ -82,6 +83,22 @@ float Text::PreferredWidth() const {
 
 float Text::PreferredHeight() const {
     return static_cast<float>(LineCount()) * static_cast<float>(fontSize) * lineSpacing;
+}
+
+const FieldList<Text>& Text::Fields() {
+    static const auto list = FieldList<Text>()
+                                 .Include(Graphic::Fields())
+                                 .Property("text", &Text::GetText, &Text::SetText)
+                                 .Property("richText", &Text::RichTextEnabled, &Text::SetRichText)
+                                 .Property("fontSize", &Text::FontSize, &Text::SetFontSize)
+                                 .Property("lineSpacing", &Text::LineSpacing, &Text::SetLineSpacing)
+                                 .Add("alignment", &Text::alignment)
+                                 .Add("bold", &Text::bold)
+                                 .Add("outlineColor", &Text::outlineColor)
+                                 .Add("outlineWidth", &Text::outlineWidth)
+                                 .Add("underlayColor", &Text::underlayColor)
+                                 .Add("underlayOffset", &Text::underlayOffset);
+    return list;
 }
 
 } // namespace engine

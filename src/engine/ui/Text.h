@@ -11,6 +11,8 @@
 
 namespace engine {
 
+template <class T> class FieldList;
+
 // A label. With richText on, colour tags colour runs of the text (see RichText) and are not shown.
 //
 // Headless runs have no font, so the preferred size comes from a fixed metric: 0.55 em per character and 1 em
@@ -22,6 +24,7 @@ public:
     static constexpr float kWideAdvance = 1.0f;
 
     std::string_view TypeName() const override { return "Text"; }
+    static const FieldList<Text>& Fields();
 
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool bold = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/EnumTraits.h"
+
 namespace engine {
 
 // Where text sits in its rect and where a layout group packs its children. The order matters: index % 3 is the
@@ -15,5 +17,7 @@ enum class TextAnchor {
     LowerCenter,
     LowerRight,
 };
+TINDLEBY_ENUM(TextAnchor, UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft,
+              LowerCenter, LowerRight)
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/ui/Toggle.h"
 
+#include "engine/ReferenceResolver.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ToggleGroup.h"
 
@@ -87,6 +88,15 @@ void Toggle::OnPointerClick(PointerEventData& eventData) {
         return;
     }
     SetIsOn(!isOn);
+}
+
+const FieldList<Toggle>& Toggle::Fields() {
+    static const auto list = FieldList<Toggle>()
+                                 .Include(Selectable::Fields())
+                                 .Property("graphic", &Toggle::GetGraphic, &Toggle::SetGraphic)
+                                 .Property("group", &Toggle::Group, &Toggle::SetGroup)
+                                 .Property("isOn", &Toggle::IsOn, &Toggle::SetIsOnWithoutNotify);
+    return list;
 }
 
 } // namespace engine

@@ -8,6 +8,8 @@
 
 namespace engine {
 
+template <class T> class FieldList;
+
 class Graphic;
 class ToggleGroup;
 
@@ -16,6 +18,7 @@ class ToggleGroup;
 class Toggle : public Selectable, public IPointerClickHandler {
 public:
     std::string_view TypeName() const override { return "Toggle"; }
+    static const FieldList<Toggle>& Fields();
 
     // Fired with the new value whenever it changes, by a tap, by SetIsOn or by the group.
     Event<bool> onValueChanged;

@@ -1,5 +1,6 @@
 #include "engine/ui/ToggleGroup.h"
 
+#include "engine/Reflection.h"
 #include "engine/ui/Toggle.h"
 
 #include <algorithm>
@@ -78,6 +79,11 @@ void ToggleGroup::EnsureValidState() {
     if (on.size() > 1) {
         NotifyToggleOn(on.front());
     }
+}
+
+const FieldList<ToggleGroup>& ToggleGroup::Fields() {
+    static const auto list = FieldList<ToggleGroup>().Add("allowSwitchOff", &ToggleGroup::allowSwitchOff);
+    return list;
 }
 
 } // namespace engine

@@ -8,6 +8,8 @@
 
 namespace engine {
 
+template <class T> class FieldList;
+
 class Toggle;
 
 // At most one of its toggles is on. Unless allowSwitchOff, exactly one is: turning the on toggle off is refused,
@@ -15,6 +17,7 @@ class Toggle;
 class ToggleGroup : public Component {
 public:
     std::string_view TypeName() const override { return "ToggleGroup"; }
+    static const FieldList<ToggleGroup>& Fields();
 
     bool allowSwitchOff = false;
 

@@ -6,10 +6,13 @@
 
 namespace engine {
 
+template <class T> class FieldList;
+
 // Children in a column, top to bottom.
 class VerticalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
 public:
     std::string_view TypeName() const override { return "VerticalLayoutGroup"; }
+    static const FieldList<VerticalLayoutGroup>& Fields();
 
     void CalculateLayoutInputHorizontal() override {
         LayoutGroup::CalculateLayoutInputHorizontal();

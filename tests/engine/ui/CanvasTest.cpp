@@ -3,6 +3,7 @@
 #include "UiFixture.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Screen.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
@@ -44,7 +45,8 @@ TEST_F(CanvasTest, ScalerFitsTheReferenceResolutionToTheScreen) {
     for (const ScaleCase& c : cases) {
         scaler->screenMatchMode = c.mode;
         scaler->matchWidthOrHeight = c.match;
-        CanvasScaler::SetScreenSize(c.screen);
+        Screen::SetResolution(static_cast<int>(c.screen.x), static_cast<int>(c.screen.y));
+        Canvas::ForceUpdateCanvases(); // the scaler's settings changed with the same screen
         EXPECT_NEAR(canvas->ScaleFactor(), c.scale, 1e-4f) << c.name;
         EXPECT_NEAR(rect->GetRect().width, c.screen.x / c.scale, 1e-2f) << c.name;
         EXPECT_NEAR(rect->GetRect().height, c.screen.y / c.scale, 1e-2f) << c.name;
@@ -71,7 +73,7 @@ TEST_F(CanvasTest, StretchedPanelsFollowAScreenChange) {
     panel->SetAnchors({0, 0}, {1, 1});
     panel->SetOffsetMin({20, 20});
     panel->SetOffsetMax({-20, -20});
-    CanvasScaler::SetScreenSize({1440, 2560}); // width matched: scale 4/3, canvas still 1080 wide
+    Screen::SetResolution(1440, 2560); // width matched: scale 4/3, canvas still 1080 wide
     auto corners = panel->GetWorldCorners();
     EXPECT_NEAR(corners[0].x, 20 * 4.0f / 3.0f, 1e-2f);
     EXPECT_NEAR(corners[2].x, 1440 - 20 * 4.0f / 3.0f, 1e-2f);
@@ -81,8 +83,8 @@ TEST_F(CanvasTest, StretchedPanelsFollowAScreenChange) {
 TEST_F(CanvasTest, BadScreenOrReferenceSizesAreRefused) {
     LogCapture log;
     RectTransform* rect = MakeCanvas();
-    CanvasScaler::SetScreenSize({0, 100});
-    EXPECT_EQ(CanvasScaler::ScreenSize(), CanvasScaler::kDefaultScreenSize);
+    Screen::SetResolution(0, 100);
+    EXPECT_EQ(CanvasScaler::ScreenSize(), (Vector2{Screen::kDefaultWidth, Screen::kDefaultHeight}));
     rect->GetGameObject()->GetComponent<CanvasScaler>()->referenceResolution = {0, 0};
     Step();
     EXPECT_EQ(rect->GetGameObject()->GetComponent<Canvas>()->ScaleFactor(), 1);

@@ -2,6 +2,7 @@
 
 #include "UiFixture.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
@@ -305,6 +306,79 @@ TEST_F(EventSystemTest, UnmatchedPointerEventsAreLoggedAndIgnored) {
     events->PointerUp({50, 50});
     EXPECT_EQ(clicks, 1) << "the first press is dropped without a click";
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "pressed again"));
+}
+
+// World code reading the frame's touches in Update, as a map's tap handler does.
+class WorldTapProbe : public Component {
+public:
+    std::vector<bool> overUiAtBegin;
+
+protected:
+    void Update() override {
+        for (int i = 0; i < Input::TouchCount(); ++i) {
+            if (Input::GetTouch(i).phase == TouchPhase::Began) {
+                overUiAtBegin.push_back(EventSystem::Current()->IsPointerOverGameObject(Input::GetTouch(i).fingerId));
+            }
+        }
+    }
+};
+
+TEST_F(EventSystemTest, TouchesFromTheInputQueueArriveAsPointerEvents) {
+    std::vector<std::string> log;
+    int clicks = 0;
+    RecordingButton* button = MakeRecording({0, 0, 100, 100}, &log, &clicks);
+
+    Input::InjectTouch(0, TouchPhase::Began, {50, 50});
+    Step();
+    EXPECT_EQ(log, (Names{"down"}));
+    EXPECT_TRUE(button->IsPointerDown());
+    Step();
+    EXPECT_EQ(log, (Names{"down"})) << "a stationary finger sends nothing";
+    Input::InjectTouch(0, TouchPhase::Moved, {500, 500});
+    Step();
+    EXPECT_EQ(log, (Names{"down", "exit"}));
+    Input::InjectTouch(0, TouchPhase::Moved, {60, 60});
+    Input::InjectTouch(0, TouchPhase::Ended, {60, 60});
+    Step(2);
+    EXPECT_EQ(log, (Names{"down", "exit", "up", "click", "exit"}));
+    EXPECT_EQ(clicks, 1);
+
+    log.clear();
+    Input::InjectTouch(3, TouchPhase::Began, {50, 50});
+    Input::InjectTouch(3, TouchPhase::Canceled, {50, 50});
+    Step(2);
+    EXPECT_EQ(log, (Names{"down", "up", "exit"})) << "a cancelled touch never clicks";
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(button->IsPointerDown());
+    EXPECT_NE(events->GetPointer(3), nullptr) << "the finger id is the pointer id";
+}
+
+TEST_F(EventSystemTest, WorldCodeKnowsInUpdateWhetherATouchLandedOnTheUi) {
+    MakeButton("Button", canvas, {0, 0, 100, 100});
+    auto* probe = GameObject::Create("Map")->AddComponent<WorldTapProbe>();
+    Input::InjectTouch(0, TouchPhase::Began, {50, 50});
+    Input::InjectTouch(1, TouchPhase::Began, {700, 700});
+    Step();
+    EXPECT_EQ(probe->overUiAtBegin, (std::vector<bool>{true, false}));
+}
+
+TEST_F(EventSystemTest, TouchesWithoutAnEventSystemStillReachTheWorld) {
+    int clicks = 0;
+    MakeButton("Button", canvas, {0, 0, 100, 100}, &clicks);
+    GameObject::DestroyImmediate(events->GetGameObject());
+    Input::InjectTouch(0, TouchPhase::Began, {50, 50});
+    Input::InjectTouch(0, TouchPhase::Ended, {50, 50});
+    Step();
+    EXPECT_EQ(Input::TouchCount(), 1);
+    Step();
+    EXPECT_EQ(clicks, 0);
+
+    // A new event system picks the feed up again.
+    GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+    Input::InjectTouch(0, TouchPhase::Began, {50, 50});
+    Input::InjectTouch(0, TouchPhase::Ended, {50, 50});
+    Step(2);
+    EXPECT_EQ(clicks, 1);
 }
 
 } // namespace

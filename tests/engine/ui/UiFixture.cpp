@@ -14,14 +14,7 @@ using namespace engine;
 
 void UiFixture::SetUp() {
     EngineFixture::SetUp();
-    CanvasScaler::SetScreenSize(CanvasScaler::kDefaultScreenSize);
     events = GameObject::Create("EventSystem")->AddComponent<EventSystem>();
-}
-
-void UiFixture::TearDown() {
-    EngineFixture::TearDown();
-    // The screen size is process-wide; leave it as the next test expects it.
-    CanvasScaler::SetScreenSize(CanvasScaler::kDefaultScreenSize);
 }
 
 RectTransform* UiFixture::MakeCanvas(std::string name, int sortingOrder) {

@@ -20,7 +20,6 @@ namespace testing_support {
 class UiFixture : public EngineFixture {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     engine::RectTransform* MakeCanvas(std::string name = "Canvas", int sortingOrder = 0);
     // Anchored and pivoted at the parent's bottom-left, at area.x, area.y of the parent's rect, area's size.

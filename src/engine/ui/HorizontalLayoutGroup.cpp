@@ -1,0 +1,12 @@
+#include "engine/ui/HorizontalLayoutGroup.h"
+
+#include "engine/Reflection.h"
+
+namespace engine {
+
+const FieldList<HorizontalLayoutGroup>& HorizontalLayoutGroup::Fields() {
+    static const auto list = FieldList<HorizontalLayoutGroup>().Include(HorizontalOrVerticalLayoutGroup::Fields());
+    return list;
+}
+
+} // namespace engine
