@@ -1,0 +1,160 @@
+#include "game/root/Splash.h"
+
+#include "engine/AudioMixerLog.h"
+#include "engine/AudioSource.h"
+#include "engine/Clock.h"
+#include "engine/Device.h"
+#include "engine/Localization.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "foundation/save/Const.h"
+#include "foundation/save/SaveManager.h"
+#include "game/GameFixture.h"
+#include "game/root/Context.h"
+#include "sdk/Analytics.h"
+#include "sdk/PlatformServices.h"
+#include "sdk/PushMessaging.h"
+#include "sdk/SocialSdk.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+class SplashTest : public testing_support::GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        engine::AudioDevice::SetCurrent(&mixer);
+    }
+    void TearDown() override {
+        GameFixture::TearDown();
+        engine::AudioDevice::SetCurrent(nullptr);
+    }
+    engine::AudioMixerLog mixer;
+
+    Splash* StartSplash() {
+        engine::SceneManager::LoadScene(Splash::kSceneName);
+        Splash* splash = engine::SceneManager::FindObjectOfType<Splash>();
+        EXPECT_NE(splash, nullptr);
+        return splash;
+    }
+    bool MainActive() const { return engine::SceneManager::GetActiveScene()->Name() == "Main"; }
+};
+
+TEST_F(SplashTest, FadesInThenHoldsTheBarUntilTheJingleHasPlayed) {
+    Splash* splash = StartSplash();
+    auto* group = splash->GetComponent<engine::CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    ASSERT_TRUE(splash->progressSlider);
+    ASSERT_TRUE(splash->loadingRateText);
+    EXPECT_FALSE(splash->progressSlider->GetGameObject()->ActiveSelf()) << "the bar waits for the fade";
+
+    ASSERT_TRUE(StepUntil([&] { return group->Alpha() >= 1; }));
+    EXPECT_NEAR(engine::Time::ScaledTime(), 0.5, 0.05) << "a 0.5 s fade";
+    ASSERT_NE(splash->JingleStartDate(), engine::DateTime::MinValue());
+
+    // The load reports 0.9 within a few frames; the bar holds there until 3.5 s after the jingle started.
+    StepSeconds(1.0);
+    ASSERT_FALSE(MainActive());
+    EXPECT_FLOAT_EQ(splash->progressSlider->Value(), 0.9f);
+    EXPECT_EQ(splash->loadingRateText->GetText(), "Loading 90%");
+
+    engine::DateTime jingle = splash->JingleStartDate();
+    ASSERT_TRUE(StepUntil([&] { return MainActive(); }, 400));
+    double held = (engine::Clock::Now() - jingle).TotalSeconds();
+    EXPECT_GE(held, Splash::kJingleHoldSeconds);
+    EXPECT_LT(held, Splash::kJingleHoldSeconds + 0.1);
+    EXPECT_NE(Core::Context::Instance(), nullptr) << "the main scene's context exists once it activates";
+}
+
+TEST_F(SplashTest, WithoutSoundThereIsNoJingleAndNoHold) {
+    SaveManager::SetBool(Const::Save::IsOnBGM, false);
+    Splash* splash = StartSplash();
+    ASSERT_TRUE(StepUntil([&] { return MainActive(); }, 120)) << "activates soon after the 0.5 s fade";
+    EXPECT_LT(engine::Time::ScaledTime(), 0.75);
+    EXPECT_EQ(mixer.CountPlays("Jingle"), 0);
+    (void)splash;
+}
+
+TEST_F(SplashTest, JinglePlaysWhenSoundAndMusicAreOn) {
+    StartSplash();
+    StepSeconds(0.2);
+    EXPECT_EQ(mixer.CountPlays("Jingle"), 1);
+}
+
+TEST_F(SplashTest, ProgressTextRoundsHalvesToEven) {
+    Splash* splash = StartSplash();
+    struct Case {
+        float rate;
+        const char* text;
+    };
+    for (const Case& c : std::vector<Case>{{0.125f, "Loading 12%"},
+                                           {0.135f, "Loading 14%"},
+                                           {0.4f, "Loading 40%"},
+                                           {1.0f, "Loading 100%"}}) {
+        splash->SetProgressSlider(c.rate);
+        EXPECT_EQ(splash->loadingRateText->GetText(), c.text) << c.rate;
+        EXPECT_FLOAT_EQ(splash->progressSlider->Value(), c.rate);
+    }
+}
+
+TEST_F(SplashTest, PlatformServicesCountTheLaunchAndSendTheSceneEvent) {
+    StartSplash();
+    StepSeconds(0.2);
+    EXPECT_EQ(SaveManager::GetInt(Const::Save::LaunchCount), 1);
+    EXPECT_TRUE(sdk::SocialSdk::IsInitialized());
+    ASSERT_FALSE(sdk::Analytics::SentLines().empty());
+    EXPECT_NE(sdk::Analytics::SentLines().back().find("\"Scene\":\"Splash\""), std::string::npos);
+
+    engine::LogCapture capture;
+    sdk::PushMessaging::DeliverToken("secret-token");
+    sdk::PushMessaging::DeliverMessage({"server-7", "hello"});
+    EXPECT_TRUE(capture.Contains("Received Registration Token: "));
+    EXPECT_FALSE(capture.Contains("secret-token")) << "the token is never logged";
+    EXPECT_TRUE(capture.Contains("Received a new message from: server-7"));
+}
+
+TEST_F(SplashTest, FailedDependencyCheckSkipsServicesButNotStartUp) {
+    sdk::PlatformServices::SetStatus(sdk::DependencyStatus::UnavailableMissing);
+    engine::LogCapture capture;
+    StartSplash();
+    ASSERT_TRUE(StepUntil([&] { return MainActive(); }, 400));
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "UnavailableMissing"));
+    EXPECT_FALSE(SaveManager::HasKey(Const::Save::LaunchCount)) << "no launch count without the services";
+    EXPECT_EQ(sdk::PushMessaging::TokenReceived().Count(), 0u);
+}
+
+TEST_F(SplashTest, KoreanIsDroppedOnANonKoreanDevice) {
+    // A copy of the content with Korean texts, so the rule is tested whatever languages ship.
+    namespace fs = std::filesystem;
+    testing_support::TempDir content("tindleby-content");
+    fs::copy(TINDLEBY_CONTENT_DIR, content.Path(), fs::copy_options::recursive);
+    std::ofstream(content.Path() / "Localization" / "Korean.json") << R"({"Greeting": "annyeong"})";
+    engine::Resources::SetContentRoot(content.Path());
+
+    engine::DeviceInfo info = engine::Device::FromHost();
+    info.systemLanguage = "English";
+    engine::Device::Override(info);
+    ASSERT_TRUE(engine::Localization::SetCurrentLanguage("Korean"));
+    StartSplash();
+    StepSeconds(0.2);
+    EXPECT_EQ(engine::Localization::CurrentLanguage(), "English");
+
+    info.systemLanguage = "Korean";
+    engine::Device::Override(info);
+    ASSERT_TRUE(engine::Localization::SetCurrentLanguage("Korean"));
+    StartSplash();
+    StepSeconds(0.2);
+    EXPECT_EQ(engine::Localization::CurrentLanguage(), "Korean") << "kept on a Korean device";
+    engine::Resources::SetContentRoot(TINDLEBY_CONTENT_DIR);
+}
+
+} // namespace
