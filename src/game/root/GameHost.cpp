@@ -12,6 +12,7 @@
 #include "foundation/framework/QVSingleton.h"
 #include "game/root/Context.h"
 #include "game/root/GameScenes.h"
+#include "game/root/PlatformSettings.h"
 #include "game/root/Splash.h"
 #include "sdk/Analytics.h"
 
@@ -43,6 +44,7 @@ bool GameHost::Start() {
     engine::Engine::SetBackend(backend.get());
     engine::Time::SetTimeScale(static_cast<float>(options.timeScale));
     sdk::Analytics::SetLogFolder(options.dataDir);
+    PlatformSettings::Load().Apply();
     RegisterGameComponents();
     RegisterGameScenes();
     started = true;

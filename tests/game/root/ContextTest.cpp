@@ -4,6 +4,7 @@
 #include "engine/Device.h"
 #include "engine/Engine.h"
 #include "engine/Localization.h"
+#include "engine/Scene.h"
 #include "foundation/save/Const.h"
 #include "foundation/save/SaveManager.h"
 #include "game/GameFixture.h"
@@ -178,6 +179,15 @@ TEST_F(ContextTest, MidnightTimerWritesTheNewDaysFlag) {
     const std::string tomorrowKey = Const::Save::Event::GetIsContinuousKey();
     ASSERT_NE(tomorrowKey, todayKey);
     EXPECT_TRUE(SaveManager::HasKey(tomorrowKey)) << "the timer ran the day's check at midnight";
+}
+
+TEST_F(ContextTest, RestartDropsTheContextAndReloadsTheStartUpScene) {
+    Context* context = Enter();
+    engine::Ref<Context> alive(context);
+    context->Restart();
+    Step(2);
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene()->Name(), "Splash");
 }
 
 TEST_F(ContextTest, SecondContextDestroysItself) {
