@@ -3,6 +3,8 @@
 #include "engine/Log.h"
 #include "foundation/data/KeyDigits.h"
 #include "foundation/data/TableText.h"
+#include "foundation/save/Const.h"
+#include "foundation/save/SaveManager.h"
 
 #include <fmt/format.h>
 #include <optional>
@@ -35,6 +37,10 @@ std::array<const StageInfoGameData*, StageInfoGameData::StagesPerChapter> Chapte
         stages[static_cast<std::size_t>(n - 1)] = StageInfoGameData::Get(fmt::format("STAGE{}00{}", digits, n));
     }
     return stages;
+}
+
+bool ChapterInfoGameData::IsLocked() const {
+    return IsLocked(SaveManager::GetString(Const::Save::LastCompletedStageKey, ""));
 }
 
 bool ChapterInfoGameData::IsLocked(std::string_view lastCompletedStageKey) const {

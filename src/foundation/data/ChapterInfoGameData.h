@@ -31,6 +31,8 @@ struct ChapterInfoGameData : Table::GameData<ChapterInfoGameData> {
     // True when this chapter comes after the chapter of the last completed stage. An empty key stands for the
     // first stage row; with no usable key at all only the first chapter is open.
     bool IsLocked(std::string_view lastCompletedStageKey) const;
+    // The same for the stage the player is on ("LastCompletedStageKey", the first stage row by default).
+    bool IsLocked() const;
 
     // Localised texts of the keys above.
     std::string name() const;

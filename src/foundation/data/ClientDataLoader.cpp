@@ -59,9 +59,16 @@ public:
         return !stack.empty();
     }
 
-    bool parse_error(std::size_t, const std::string&, const nlohmann::json::exception& error) {
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::json::exception& error) {
         errorText = error.what();
+        errorPosition = position;
         return false;
+    }
+
+    // The text ran out before any array began (an empty file, or one cut short): that is a table without rows,
+    // not a malformed one.
+    bool EndedBeforeAnyArray(std::size_t textLength) const {
+        return errorText && !found && errorPosition >= textLength;
     }
 
     bool Found() const { return found && stack.empty(); }
@@ -93,6 +100,7 @@ private:
     std::string pendingKey;
     bool found = false;
     std::optional<std::string> errorText;
+    std::size_t errorPosition = 0;
 };
 
 } // namespace
@@ -100,6 +108,9 @@ private:
 Json ClientDataLoader::FirstArray(std::string_view text, std::string_view source) {
     FirstArrayReader reader;
     Json::sax_parse(text.begin(), text.end(), &reader, nlohmann::json::input_format_t::json, true);
+    if (reader.EndedBeforeAnyArray(text.size())) {
+        return Json::array();
+    }
     if (reader.Error()) {
         throw TableLoadError(fmt::format("{}: {}", source, *reader.Error()));
     }

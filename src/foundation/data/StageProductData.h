@@ -26,6 +26,7 @@ struct StageProductData {
     double UnlockPrice() const;
     double BasePrice() const;
     double BaseLevelUpPrice() const;
+    // ToWeightData (this product as a weighted pick) comes with the weighted random selection.
 
     static const engine::FieldList<StageProductData>& Fields();
 };

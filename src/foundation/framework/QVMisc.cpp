@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <system_error>
@@ -169,6 +170,8 @@ std::string QVMisc::ToOrdinal(int num) {
 }
 
 std::string QVMisc::ToTimeString(int64_t ss) {
+    // A countdown that ran past its end reads 00:00:00 rather than a negative clock.
+    ss = std::max<int64_t>(ss, 0);
     return fmt::format("{:02}:{:02}:{:02}", ss / 3600, (ss % 3600) / 60, ss % 60);
 }
 

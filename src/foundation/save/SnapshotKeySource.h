@@ -43,7 +43,8 @@ struct SnapshotKeySource {
     std::vector<Store> stores;
     std::vector<std::string> inviteFriendKeys;
     std::vector<Event> events;
-    std::vector<AttendanceBoard> attendanceBoards; // available ones in their availability order
+    // Every board, in table order: the snapshot carries the available ones, a restore accepts them all.
+    std::vector<AttendanceBoard> attendanceBoards;
     std::vector<std::string> tutorialKeys;
     std::vector<std::string> arisePackageKeys; // every package of every arise row, rows in order
 };

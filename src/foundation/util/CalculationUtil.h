@@ -34,6 +34,9 @@ public:
     // the level has reached the point UPGRADE_STATION_ADD_GRADE x index within its block.
     static int GetGradeColorIndex(int level, int index, int maxIndex);
 
+    // GetGradePriceIncreaseRate and GetGradeLevelUpPrice take the equipment grade row, whose table comes with
+    // the equipment tables; they are added with it.
+
     // x to the nearest integer, an exact half to the even neighbour (2.5 gives 2, 3.5 gives 4).
     static double RoundHalfToEven(double x);
 };

@@ -11,6 +11,7 @@
 #include "foundation/data/TableContainer.h"
 #include "foundation/save/Const.h"
 #include "foundation/save/SaveManager.h"
+#include "game/root/Splash.h"
 #include "sdk/Haptics.h"
 
 namespace Core {
@@ -26,7 +27,7 @@ std::string FirstStageKey() {
 
 engine::Task<> LoadSplashNextFrame() {
     co_await engine::Tasks::NextFrame();
-    engine::SceneManager::LoadScene("Splash");
+    engine::SceneManager::LoadScene(Splash::kSceneName);
 }
 
 } // namespace
@@ -65,18 +66,22 @@ void Context::CheckLastPlayableStage() {
     if (!SaveManager::GetBool(Const::Save::IsCompletedLastPlayableStage, false)) {
         return;
     }
+    std::string lastPlayable = Dataset::ConstInfoGameData::GetText(Dataset::ConstInfoKey::LastPlayableStageKey);
+    if (lastPlayable.empty()) {
+        // Without the constant there is no telling whether the player stands on the last stage; moving on would
+        // drop their shop upgrades on a content fault.
+        return;
+    }
     std::string saved = SaveManager::GetString(Const::Save::LastCompletedStageKey, FirstStageKey());
-    if (saved == Dataset::ConstInfoGameData::GetText(Dataset::ConstInfoKey::LastPlayableStageKey)) {
+    if (saved == lastPlayable) {
         return;
     }
-    const Dataset::StageInfoGameData* stage = Dataset::StageInfoGameData::Get(saved);
-    if (stage == nullptr) {
-        // Moving on from an unknown stage would guess; the player stays where the save says.
-        return;
-    }
-    std::string next = stage->GetNextStageKey();
+    // The next key comes from the key's own digits; it need not be a row of the table.
+    Dataset::StageInfoGameData stage;
+    stage.key = saved;
+    std::string next = stage.GetNextStageKey();
     if (next.empty()) {
-        return;
+        return; // a saved key of another form: logged, and the player stays put
     }
     SaveManager::SetString(Const::Save::LastCompletedStageKey, next);
     SaveManager::SetBool(Const::Save::IsCompletedLastPlayableStage, false);
@@ -102,7 +107,10 @@ void Context::FirstEnterMain() {
 
 bool Context::IsNextDay() const {
     DateTime now = engine::Clock::Now();
-    std::optional<DateTime> last = SaveManager::GetDateTime(Const::Save::LastLoggedoutDate);
+    std::optional<DateTime> last;
+    if (SaveManager::HasKey(Const::Save::LastLoggedoutDate)) {
+        last = SaveManager::GetDateTime(Const::Save::LastLoggedoutDate);
+    }
     if (!last) {
         // No readable logout time: treat the day as new, as on a first entry.
         return true;
@@ -122,7 +130,7 @@ void Context::CalcContinuous() {
         return;
     }
     bool continuous = false;
-    if (IsNextDay()) {
+    if (IsNextDay() && SaveManager::HasKey(Const::Save::LastLoggedoutDate)) {
         if (std::optional<DateTime> last = SaveManager::GetDateTime(Const::Save::LastLoggedoutDate)) {
             DateTime yesterday = engine::Clock::Now().Date().AddDays(-1);
             double days = (*last - yesterday).TotalDays();

@@ -1,10 +1,13 @@
 #include "game/root/GameScenes.h"
 
 #include "engine/ComponentRegistry.h"
+#include "engine/GameObject.h"
+#include "engine/JsonUtility.h"
 #include "engine/Log.h"
 #include "engine/ObjectTemplate.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
+#include "engine/TextAsset.h"
 #include "foundation/save/Const.h"
 #include "game/root/Context.h"
 #include "game/root/Splash.h"
@@ -12,16 +15,41 @@
 namespace Core {
 namespace {
 
-void BuildFromTemplate(const char* path) {
-    auto found = engine::Resources::Load<engine::ObjectTemplate>(path);
-    if (!found) {
-        engine::Log::Error("Scene template {} is missing or broken", path);
-        return;
-    }
-    engine::Instantiate(*found);
-}
+constexpr std::string_view kCloneSuffix = "(Clone)";
 
 } // namespace
+
+const engine::FieldList<SceneDescription>& SceneDescription::Fields() {
+    static const auto list = engine::FieldList<SceneDescription>().Add("roots", &SceneDescription::roots);
+    return list;
+}
+
+bool BuildScene(const std::string& sceneName) {
+    std::string path = "Scenes/" + sceneName;
+    auto file = engine::Resources::Load<engine::TextAsset>(path);
+    std::optional<SceneDescription> scene = file ? engine::JsonUtility::FromJson<SceneDescription>(file->text)
+                                                 : std::nullopt;
+    if (!scene) {
+        engine::Log::Error("Scene {} has no readable description at {}", sceneName, path);
+        return false;
+    }
+    bool complete = true;
+    for (const std::string& rootPath : scene->roots) {
+        auto found = engine::Resources::Load<engine::ObjectTemplate>(rootPath);
+        engine::GameObject* root = found ? engine::Instantiate(*found) : nullptr;
+        if (root == nullptr) {
+            engine::Log::Error("Scene {}: root template {} is missing or broken", sceneName, rootPath);
+            complete = false;
+            continue;
+        }
+        // Objects placed in a scene carry their own names, not a copy's.
+        std::string name = root->Name();
+        if (name.ends_with(kCloneSuffix)) {
+            root->SetName(name.substr(0, name.size() - kCloneSuffix.size()));
+        }
+    }
+    return complete;
+}
 
 void RegisterGameComponents() {
     engine::ComponentRegistry::Register<Splash>();
@@ -29,9 +57,9 @@ void RegisterGameComponents() {
 }
 
 void RegisterGameScenes() {
-    engine::SceneManager::RegisterScene(Splash::kSceneName, [](engine::Scene&) { BuildFromTemplate(Splash::kTemplatePath); });
-    engine::SceneManager::RegisterScene(Const::SceneName::Main,
-                                        [](engine::Scene&) { BuildFromTemplate("Prefabs/Scenes/Main"); });
+    for (std::string name : {std::string(Splash::kSceneName), std::string(Const::SceneName::Main)}) {
+        engine::SceneManager::RegisterScene(name, [name](engine::Scene&) { BuildScene(name); });
+    }
 }
 
 } // namespace Core

@@ -1,10 +1,24 @@
 #pragma once
 
+#include "engine/Reflection.h"
+
+#include <string>
+#include <vector>
+
 namespace Core {
 
-// Registers the game's component types with the template registry and the "Splash" and "Main" scenes, each
-// built from its template under Prefabs/Scenes/. Call once after the engine starts.
+// A scene as content describes it: content/Scenes/{Name}.json lists the object templates that become the
+// scene's root objects, in creation order (the root context first in "Main").
+struct SceneDescription {
+    std::vector<std::string> roots;
+    static const engine::FieldList<SceneDescription>& Fields();
+};
+
+// Registers the game's component types with the template registry and the "Splash" and "Main" scenes. Call once
+// after the engine starts.
 void RegisterGameComponents();
 void RegisterGameScenes();
+// Builds the scene's roots from content/Scenes/{sceneName}.json; false, with a log line, when it cannot.
+bool BuildScene(const std::string& sceneName);
 
 } // namespace Core

@@ -23,7 +23,6 @@ struct PushMessage;
 class Splash : public engine::Component {
 public:
     static constexpr const char* kSceneName = "Splash";
-    static constexpr const char* kTemplatePath = "Prefabs/Scenes/Splash";
     static constexpr double kJingleHoldSeconds = 3.5;
 
     std::string_view TypeName() const override { return "Splash"; }

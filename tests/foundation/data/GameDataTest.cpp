@@ -119,7 +119,7 @@ TEST_F(GameDataTest, IntegerIdsAreTheirDecimalText) {
 }
 
 TEST_F(GameDataTest, EmptyAndUnloadedTablesAnswerEveryLookupAsMissing) {
-    for (const char* file : {"loaderNoArray", "loaderEmpty", ""}) {
+    for (const char* file : {"loaderNoArray", "loaderEmpty", "loaderBlank", "loaderCutShort", ""}) {
         SCOPED_TRACE(file);
         LoaderRow::Unload();
         if (*file != '\0') {

@@ -37,6 +37,7 @@ TEST(QVMiscTest, TimeAndNumberTexts) {
     EXPECT_EQ(QVMisc::ToTimeString(3661), "01:01:01");
     EXPECT_EQ(QVMisc::ToTimeString(360000), "100:00:00");
     EXPECT_EQ(QVMisc::ToTimeString(59), "00:00:59");
+    EXPECT_EQ(QVMisc::ToTimeString(-5), "00:00:00");
     EXPECT_EQ(QVMisc::ToNumberString(1234567), "1,234,567");
     EXPECT_EQ(QVMisc::ToNumberString(0), "0");
 }

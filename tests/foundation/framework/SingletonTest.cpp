@@ -1,4 +1,6 @@
+#include "engine/ComponentRegistry.h"
 #include "engine/Device.h"
+#include "engine/Resources.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
 #include "foundation/framework/QVNative.h"
@@ -8,6 +10,9 @@
 #include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -102,6 +107,39 @@ TEST_F(SingletonTest, SelfCreatingManagerMakesABareSurvivingObjectAndStopsAfterQ
     engine::Application::Quit();
     EXPECT_EQ(SelfMade::Instance(), nullptr);
     EXPECT_EQ(QVNative::Instance(), nullptr) << "every self-made manager answers none after quit";
+}
+
+class FromTemplate : public QVSingleton<FromTemplate> {
+public:
+    static std::string FullTypeName() { return "Tests.FromTemplate"; }
+    std::string_view TypeName() const override { return "Tests.FromTemplate"; }
+    static const engine::FieldList<FromTemplate>& Fields() {
+        static const auto list = engine::FieldList<FromTemplate>().Add("label", &FromTemplate::label);
+        return list;
+    }
+    std::string label;
+};
+
+TEST_F(SingletonTest, SelfCreatingManagerPrefersItsTemplateAndASecondCopyRemovesItself) {
+    namespace fs = std::filesystem;
+    testing_support::TempDir content("tindleby-content");
+    fs::create_directories(content.Path() / "QVSingleton");
+    std::ofstream(content.Path() / "QVSingleton" / "Tests.FromTemplate.json")
+        << R"({"name": "Configured", "components": [{"type": "Tests.FromTemplate", "label": "from content"}]})";
+    engine::Resources::SetContentRoot(content.Path());
+    engine::ComponentRegistry::Register<FromTemplate>();
+
+    FromTemplate* made = FromTemplate::Instance();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->label, "from content");
+    EXPECT_EQ(made->GetGameObject()->GetScene()->Name(), "DontDestroyOnLoad");
+
+    engine::Ref<engine::GameObject> copy(engine::GameObject::Create("copy"));
+    copy->AddComponent<FromTemplate>();
+    Step();
+    EXPECT_FALSE(copy) << "a second copy destroys its object";
+    EXPECT_EQ(FromTemplate::Instance(), made);
+    engine::Resources::SetContentRoot(TINDLEBY_CONTENT_DIR);
 }
 
 TEST_F(SingletonTest, NativeBridgeAnswersFromTheDevice) {

@@ -4,6 +4,7 @@
 #include "engine/Device.h"
 #include "engine/Engine.h"
 #include "engine/Localization.h"
+#include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "foundation/save/Const.h"
 #include "foundation/save/SaveManager.h"
@@ -11,6 +12,9 @@
 #include "sdk/Haptics.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -28,18 +32,34 @@ protected:
     void SetLastLogout(const DateTime& when) { SaveManager::SetDateTime(Const::Save::LastLoggedoutDate, when); }
 };
 
-TEST_F(ContextTest, CreationLoadsTablesAndTakesTheDeviceLanguageOnFirstLaunch) {
+TEST_F(ContextTest, CreationLoadsTablesAndTakesTheDeviceLanguageOnFirstLaunchOnly) {
+    // A copy of the content with a second language, so taking the device's language is visible.
+    namespace fs = std::filesystem;
+    testing_support::TempDir content("tindleby-content");
+    fs::copy(TINDLEBY_CONTENT_DIR, content.Path(), fs::copy_options::recursive);
+    std::ofstream(content.Path() / "Localization" / "German.json") << R"({"Greeting": "Hallo"})";
+    engine::Resources::SetContentRoot(content.Path());
     engine::DeviceInfo info = engine::Device::FromHost();
-    info.systemLanguage = "English";
+    info.systemLanguage = "German";
     engine::Device::Override(info);
+    ASSERT_TRUE(engine::Localization::SetCurrentLanguage("English"));
+
     Context* context = Enter();
     EXPECT_TRUE(context->HasTables());
     EXPECT_FALSE(SaveManager::GetBool(Const::Save::FirstLaunch, true));
-    EXPECT_EQ(engine::Localization::CurrentLanguage(), "English");
+    EXPECT_EQ(engine::Localization::CurrentLanguage(), "German");
     EXPECT_EQ(engine::Application::TargetFrameRate(), 60);
     EXPECT_TRUE(sdk::Haptics::IsInitialized());
     EXPECT_FALSE(context->IsInitialized()) << "only the first-entry step initialises";
     EXPECT_FALSE(context->IsAdsFree());
+
+    // A later launch keeps the language the player has.
+    context->Restart();
+    Step(2);
+    ASSERT_TRUE(engine::Localization::SetCurrentLanguage("English"));
+    LoadMain();
+    EXPECT_EQ(engine::Localization::CurrentLanguage(), "English");
+    engine::Resources::SetContentRoot(TINDLEBY_CONTENT_DIR);
 }
 
 TEST_F(ContextTest, AdsFreeIsReadFromItsKeyAndKeptForGood) {
@@ -102,6 +122,8 @@ TEST_F(ContextTest, LastPlayableStageMovesThePlayerOnlyWhenTheConstantChanged) {
         {"still on the last playable stage", true, "STAGE002007", "STAGE002007", true},
         {"the constant moved past the saved stage", true, "STAGE001007", "STAGE002001", false},
         {"a stage in the middle", true, "STAGE001003", "STAGE001004", false},
+        {"a stage the table lacks still moves by its digits", true, "STAGE009003", "STAGE009004", false},
+        {"a key of another form stays", true, "BONUS", "BONUS", true},
     };
     Context* context = Enter();
     for (const Case& c : cases) {
@@ -188,6 +210,12 @@ TEST_F(ContextTest, RestartDropsTheContextAndReloadsTheStartUpScene) {
     Step(2);
     EXPECT_FALSE(alive);
     EXPECT_EQ(engine::SceneManager::GetActiveScene()->Name(), "Splash");
+    engine::Scene* survivors = engine::SceneManager::GetSceneByName("DontDestroyOnLoad");
+    ASSERT_NE(survivors, nullptr);
+    for (engine::GameObject* root : survivors->GetRootGameObjects()) {
+        EXPECT_EQ(root->GetComponentInChildren<Context>(true), nullptr) << root->Name() << " kept a context";
+        EXPECT_NE(root->Name(), "Main") << "nothing of the main scene outlives the restart";
+    }
 }
 
 TEST_F(ContextTest, SecondContextDestroysItself) {

@@ -97,7 +97,8 @@ TEST_F(SplashTest, ProgressTextRoundsHalvesToEven) {
         const char* text;
     };
     for (const Case& c : std::vector<Case>{{0.125f, "Loading 12%"},
-                                           {0.135f, "Loading 14%"},
+                                           {0.625f, "Loading 62%"},
+                                           {0.875f, "Loading 88%"},
                                            {0.4f, "Loading 40%"},
                                            {1.0f, "Loading 100%"}}) {
         splash->SetProgressSlider(c.rate);
