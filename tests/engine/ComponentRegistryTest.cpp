@@ -1,8 +1,15 @@
 #include "engine/ComponentRegistry.h"
 
+#include "engine/Animator.h"
+#include "engine/AnimatorController.h"
+#include "engine/AudioClip.h"
+#include "engine/AudioSource.h"
 #include "engine/GameObject.h"
 #include "engine/Instantiate.h"
 #include "engine/ObjectTemplate.h"
+#include "engine/Resources.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ContentSizeFitter.h"
@@ -13,6 +20,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "support/EngineFixture.h"
 #include "ui/UiFixture.h"
@@ -138,7 +146,7 @@ TEST_F(ComponentRegistryTest, EveryRegisteredTypeBuildsAndReadsBackItsOwnFields)
 
 // Values unlike the defaults, so a field bound to the wrong member, a setter that drops its value or a copy that
 // reads fields in an order that clamps them shows up as a mismatch. References and assets need other objects
-// and files; the fields listed in `elsewhere` are checked by the template fixtures and the tests below.
+// and files; the fields listed in `elsewhere` are checked below and, for the tiles, in TilemapTest.
 struct FieldValuesCase {
     const char* type;
     const char* values;
@@ -306,6 +314,105 @@ TEST_F(ComponentRegistryTest, EngineTypesTakeEveryFieldFromATemplateAndKeepItInA
     }
     for (const char* name : kEngineTypes) {
         EXPECT_TRUE(covered.contains(name)) << name << " has no row of field values";
+    }
+}
+
+// Paths inside the template name the referenced nodes; a copy's references point into the copy.
+const char* const kReferencesTemplate = R"({
+    "name": "Refs", "rect": {}, "components": [{"type": "Canvas"}],
+    "children": [
+        {"name": "Options", "rect": {}, "components": [{"type": "ToggleGroup", "allowSwitchOff": true}], "children": [
+            {"name": "Sound", "rect": {}, "components": [
+                {"type": "Image"},
+                {"type": "Toggle", "isOn": true, "graphic": {"ref": "Options/Sound/Check"},
+                 "group": {"ref": "Options", "component": "ToggleGroup"}}],
+             "children": [{"name": "Check", "rect": {}, "components": [{"type": "Image"}]}]}]},
+        {"name": "List", "rect": {}, "components": [
+            {"type": "ScrollRect", "content": {"ref": "List/View/Items"}, "viewport": {"ref": "List/View"}}],
+         "children": [{"name": "View", "rect": {}, "components": [{"type": "Image"}, {"type": "Mask"}],
+                       "children": [{"name": "Items", "rect": {}}]}]},
+        {"name": "Name", "rect": {}, "components": [
+            {"type": "Image"},
+            {"type": "InputField", "textComponent": {"ref": "Name/Typed"},
+             "placeholder": {"ref": "Name/Hint", "component": "Text"}}],
+         "children": [{"name": "Typed", "rect": {}, "components": [{"type": "Text"}]},
+                      {"name": "Hint", "rect": {}, "components": [{"type": "Text", "text": "Your name"}]}]},
+        {"name": "Volume", "rect": {}, "components": [
+            {"type": "Slider", "fillRect": {"ref": "Volume/Fill"}, "handleRect": {"ref": "Volume/Handle"},
+             "targetGraphic": {"ref": "Volume/Handle", "component": "Image"}}],
+         "children": [{"name": "Fill", "rect": {}}, {"name": "Handle", "rect": {}, "components": [{"type": "Image"}]}]},
+        {"name": "Icon", "rect": {}, "components": [
+            {"type": "Image", "sprite": {"asset": "Sprites/Test/Chest"}},
+            {"type": "SpriteRenderer", "sprite": {"asset": "Sprites/Test/Chest"}},
+            {"type": "Animator", "controller": {"asset": "Animators/Test/Chest"}},
+            {"type": "AudioSource", "clip": {"asset": "Audio/Test/Click"}, "playOnAwake": false}]}
+    ]
+})";
+
+TEST_F(ComponentRegistryTest, ReferenceAndAssetFieldsResolveInATemplateAndFollowACopy) {
+    struct Case {
+        const char* node;
+        const char* type;
+        const char* field;
+        const char* target;
+        const char* targetType;
+    };
+    const Case cases[] = {
+        {"Options/Sound", "Toggle", "graphic", "Options/Sound/Check", "Image"},
+        {"Options/Sound", "Toggle", "group", "Options", "ToggleGroup"},
+        {"List", "ScrollRect", "content", "List/View/Items", "RectTransform"},
+        {"List", "ScrollRect", "viewport", "List/View", "RectTransform"},
+        {"Name", "InputField", "textComponent", "Name/Typed", "Text"},
+        {"Name", "InputField", "placeholder", "Name/Hint", "Text"},
+        {"Volume", "Slider", "fillRect", "Volume/Fill", "RectTransform"},
+        {"Volume", "Slider", "handleRect", "Volume/Handle", "RectTransform"},
+        {"Volume", "Slider", "targetGraphic", "Volume/Handle", "Image"},
+    };
+    const auto component = [](GameObject* root, const char* path, const char* typeName) -> Component* {
+        Transform* node = root->GetTransform()->Find(path);
+        const ComponentType* type = ComponentRegistry::Find(typeName);
+        if (node == nullptr || type == nullptr) {
+            return nullptr;
+        }
+        if (type->IsTransform()) {
+            return node;
+        }
+        for (const auto& candidate : node->GetGameObject()->Components()) {
+            if (type->isInstance(*candidate)) {
+                return candidate.get();
+            }
+        }
+        return nullptr;
+    };
+
+    auto original = ObjectTemplate::Parse(kReferencesTemplate, "references");
+    ASSERT_NE(original, nullptr);
+    GameObject* built = Instantiate(*original);
+    ASSERT_NE(built, nullptr);
+    GameObject* copy = Instantiate(*built);
+    ASSERT_NE(copy, nullptr);
+    for (GameObject* root : {built, copy}) {
+        const char* which = root == built ? "template" : "copy";
+        for (const Case& c : cases) {
+            Component* holder = component(root, c.node, c.type);
+            Component* target = component(root, c.target, c.targetType);
+            ASSERT_NE(holder, nullptr) << which << " " << c.node;
+            ASSERT_NE(target, nullptr) << which << " " << c.target;
+            // Written without a resolver, a reference is the instance id of what it holds.
+            const nlohmann::json written = ComponentRegistry::Find(c.type)->FindField(c.field)->write(*holder, {});
+            EXPECT_EQ(written, nlohmann::json({{"instanceId", target->InstanceId()}}))
+                << which << ": " << c.type << "." << c.field << " should hold " << c.target;
+        }
+        auto* toggle = static_cast<Toggle*>(component(root, "Options/Sound", "Toggle"));
+        EXPECT_EQ(toggle->Group()->ActiveToggles(), (std::vector<Toggle*>{toggle})) << which << ": registered";
+
+        GameObject* icon = root->GetTransform()->Find("Icon")->GetGameObject();
+        EXPECT_EQ(icon->GetComponent<Image>()->GetSprite(), Resources::Load<Sprite>("Sprites/Test/Chest")) << which;
+        EXPECT_EQ(icon->GetComponent<SpriteRenderer>()->sprite, Resources::Load<Sprite>("Sprites/Test/Chest")) << which;
+        EXPECT_EQ(icon->GetComponent<Animator>()->controller,
+                  Resources::Load<AnimatorController>("Animators/Test/Chest"))
+            << which;
+        EXPECT_EQ(icon->GetComponent<AudioSource>()->clip, Resources::Load<AudioClip>("Audio/Test/Click")) << which;
     }
 }
 
