@@ -59,7 +59,7 @@ std::string RootNames() {
     std::vector<std::string> names;
     for (Scene* scene : SceneManager::LoadedScenes()) {
         for (GameObject* root : scene->GetRootGameObjects()) {
-            names.push_back("'" + root->Name() + "'");
+            names.push_back(fmt::format("'{}'", root->Name()));
         }
     }
     return names.empty() ? "none" : fmt::format("{}", fmt::join(names, ", "));
@@ -113,7 +113,7 @@ std::optional<PressTarget> FindPressable(std::string_view path, const std::sourc
         std::vector<std::string> inactive;
         for (GameObject* node = object; node != nullptr; node = node->Parent()) {
             if (!node->ActiveSelf()) {
-                inactive.push_back("'" + node->GetTransform()->HierarchyPath() + "'");
+                inactive.push_back(fmt::format("'{}'", node->GetTransform()->HierarchyPath()));
             }
         }
         Fail(where, fmt::format("'{}' is not active in the hierarchy: {} inactive", path, fmt::join(inactive, ", ")));
