@@ -117,6 +117,15 @@ void ComponentRegistry::Add(ComponentType type) {
         }
         return; // registered already; keeping the entry keeps pointers to it valid
     }
+    if (!type.IsTransform()) {
+        // A template's component entry holds the fields beside these two keys of its own.
+        for (const ComponentField& field : type.fields) {
+            if (field.name == "type" || field.name == "enabled") {
+                throw std::logic_error("component " + type.name + " cannot have a field named '" + field.name +
+                                       "': templates use that key for the entry itself");
+            }
+        }
+    }
     if (type.IsTransform()) {
         constexpr std::string_view kNodeKeys[] = {"name",       "active",   "tag",     "layer",
                                                   "components", "children", "template"};

@@ -2,7 +2,6 @@
 
 #include "engine/AnimatorController.h"
 #include "engine/AudioClip.h"
-
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Sprite.h"
@@ -13,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 namespace engine {
 namespace {
@@ -36,6 +36,9 @@ std::shared_ptr<Sprite> LoadSprite(const fs::path& file, std::string_view path) 
     Sprite sprite;
     sprite.name = name;
     std::error_code error;
+    // A sidecar usually states only pivot, pixels per unit and border; a side it leaves out is the picture's.
+    bool sidecarWidth = false;
+    bool sidecarHeight = false;
     if (fs::exists(meta, error)) {
         auto text = Resources::ReadText(meta);
         if (!text) {
@@ -47,14 +50,19 @@ std::shared_ptr<Sprite> LoadSprite(const fs::path& file, std::string_view path) 
             return nullptr;
         }
         sprite = *parsed;
+        const nlohmann::json fields = nlohmann::json::parse(*text, nullptr, false);
+        sidecarWidth = fields.is_object() && fields.contains("width");
+        sidecarHeight = fields.is_object() && fields.contains("height");
     }
     if (fs::exists(png, error)) {
         int width = 0;
         int height = 0;
         if (ReadPngSize(png.string().c_str(), width, height)) {
-            // Without a sidecar size, the picture gives it.
-            if (!fs::exists(meta, error)) {
-                sprite.sizePixels = {static_cast<float>(width), static_cast<float>(height)};
+            if (!sidecarWidth) {
+                sprite.sizePixels.x = static_cast<float>(width);
+            }
+            if (!sidecarHeight) {
+                sprite.sizePixels.y = static_cast<float>(height);
             }
             sprite.imagePath = png.string();
         } else {

@@ -114,6 +114,22 @@ TEST_F(ScreenTest, DefaultsToAPortraitPhoneAndRejectsBadSizes) {
     EXPECT_EQ(Screen::SafeArea(), (Rect{0, 0, 1920, 1080})) << "a new screen is safe all over";
 }
 
+TEST_F(ScreenTest, ResolutionListenersHearRealChangesAndEndWithTheRun) {
+    int heard = 0;
+    Screen::resolutionChanged.Add([&heard] { ++heard; });
+    Screen::SetResolution(1080, 1920);
+    EXPECT_EQ(heard, 0) << "the same size is no change";
+    Screen::SetResolution(1920, 1080);
+    EXPECT_EQ(heard, 1);
+    Screen::SetResolution(-1, 1080);
+    EXPECT_EQ(heard, 1) << "a refused size changes nothing";
+
+    // A listener from one run must not be called in the next, where what it captured is gone.
+    Engine::Initialize({DataDir(), ""});
+    Screen::SetResolution(640, 480);
+    EXPECT_EQ(heard, 1);
+}
+
 // Each test starts from the defaults whatever the one before set.
 TEST_F(ScreenTest, EngineStartRestoresTheDefaults) {
     Screen::SetResolution(640, 480);

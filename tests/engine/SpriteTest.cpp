@@ -1,9 +1,17 @@
 #include "engine/Sprite.h"
 
 #include "engine/Log.h"
+#include "engine/Resources.h"
+#include "support/EngineFixture.h"
 
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <ostream>
+#include <string>
 
 namespace engine {
 namespace {
@@ -72,6 +80,52 @@ TEST(SpriteTest, TextThatIsNotAnObjectGivesNothing) {
         LogCapture log;
         EXPECT_FALSE(ParseSpriteJson("broken", text).has_value()) << text;
         EXPECT_TRUE(log.Contains(LogLevel::Error, "broken")) << text;
+    }
+}
+
+// The loader reads only the picture's header: signature, then the IHDR chunk with width and height.
+void WritePngHeader(const std::filesystem::path& file, uint32_t width, uint32_t height) {
+    std::array<unsigned char, 33> bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    for (int i = 0; i < 4; ++i) {
+        bytes[16 + i] = static_cast<unsigned char>(width >> (24 - 8 * i));
+        bytes[20 + i] = static_cast<unsigned char>(height >> (24 - 8 * i));
+    }
+    bytes[24] = 8; // bit depth; colour type, compression, filter, interlace and the CRC stay zero
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+using SpriteLoadTest = testing_support::EngineFixture;
+
+TEST_F(SpriteLoadTest, TheSizeComesFromThePictureUnlessTheSidecarStatesIt) {
+    struct Case {
+        const char* name;
+        bool picture; // 64x48
+        std::optional<const char*> sidecar;
+        Vector2 size;
+    };
+    const Case cases[] = {
+        {"PictureOnly", true, std::nullopt, {64, 48}},
+        {"SidecarWithoutSize", true, R"({"pixelsPerUnit": 64, "pivot": {"x": 0.5, "y": 0}})", {64, 48}},
+        {"SidecarWidth", true, R"({"width": 32})", {32, 48}},
+        {"SidecarSize", true, R"({"width": 32, "height": 16})", {32, 16}},
+        {"NoPicture", false, R"({"pixelsPerUnit": 10})", Sprite{}.sizePixels},
+    };
+    const std::filesystem::path folder = std::filesystem::path(DataDir()) / "content" / "Sprites";
+    std::filesystem::create_directories(folder);
+    for (const Case& c : cases) {
+        if (c.picture) {
+            WritePngHeader(folder / (std::string(c.name) + ".png"), 64, 48);
+        }
+        if (c.sidecar) {
+            std::ofstream(folder / (std::string(c.name) + ".sprite.json")) << *c.sidecar;
+        }
+    }
+    Resources::SetContentRoot(std::filesystem::path(DataDir()) / "content");
+    for (const Case& c : cases) {
+        auto sprite = Resources::Load<Sprite>(std::string("Sprites/") + c.name);
+        ASSERT_NE(sprite, nullptr) << c.name;
+        EXPECT_EQ(sprite->sizePixels, c.size) << c.name;
+        EXPECT_EQ(sprite->imagePath.empty(), !c.picture) << c.name;
     }
 }
 

@@ -2,7 +2,10 @@
 
 #include "engine/GameObject.h"
 #include "engine/Grid.h"
+#include "engine/Instantiate.h"
 #include "engine/Log.h"
+#include "engine/Matrix4x4.h"
+#include "engine/ObjectTemplate.h"
 #include "engine/TilemapRenderer.h"
 #include "engine/Transform.h"
 #include "support/EngineFixture.h"
@@ -148,6 +151,44 @@ TEST_F(TilemapTest, ATilemapWithoutAGridUsesTheDefaultCellAndSaysSoOnce) {
     // An inactive grid still lays out its maps.
     gridObject->SetActive(false);
     EXPECT_EQ(tilemap->LayoutGrid(), grid);
+}
+
+TEST_F(TilemapTest, TilesAndTheirMatricesComeFromATemplateAndGoWithACopy) {
+    // The second cell's tile is mirrored: its matrix is written row by row.
+    const char* mapJson = R"({
+        "name": "Map", "components": [{"type": "Grid", "cellSize": [1, 1, 0]}],
+        "children": [{"name": "Ground", "components": [{"type": "Tilemap", "tiles": [
+            {"cell": [1, 2, 0], "tile": {"asset": "Tiles/Test/Marker"}},
+            {"cell": [-1, 0, 0], "tile": {"asset": "Tiles/Test/Marker"},
+             "matrix": [-1, 0, 0, 0,  0, 1, 0, 0,  0, 0, 1, 0,  0, 0, 0, 1]}]}]}]
+    })";
+    auto map = ObjectTemplate::Parse(mapJson, "inline");
+    ASSERT_NE(map, nullptr);
+    GameObject* built = Instantiate(*map);
+    ASSERT_NE(built, nullptr);
+    GameObject* copy = Instantiate(*built);
+    ASSERT_NE(copy, nullptr);
+    for (GameObject* root : {built, copy}) {
+        auto* ground = root->GetTransform()->Find("Ground")->GetGameObject()->GetComponent<Tilemap>();
+        const std::string which = root == built ? "template" : "copy";
+        EXPECT_EQ(ground->TileCells(), (std::vector<Vector3Int>{{-1, 0, 0}, {1, 2, 0}})) << which;
+        ASSERT_NE(ground->GetTile({1, 2, 0}), nullptr) << which;
+        EXPECT_EQ(ground->GetTile({1, 2, 0})->name, "Marker") << which;
+        EXPECT_NE(ground->GetTile({1, 2, 0})->sprite, nullptr) << which << ": the tile's sprite loads with it";
+        EXPECT_EQ(ground->GetTile({-1, 0, 0}), ground->GetTile({1, 2, 0})) << which << ": one asset, shared";
+        EXPECT_EQ(ground->GetTransformMatrix({-1, 0, 0}), Matrix4x4::Scale({-1, 1, 1})) << which;
+        EXPECT_TRUE(ground->GetTransformMatrix({1, 2, 0}).IsIdentity()) << which;
+    }
+
+    LogCapture log;
+    const char* badJson = R"({"components": [{"type": "Tilemap", "tiles": [
+        {"cell": [0, 0, 0], "tile": {"asset": "Tiles/Test/Marker"}, "matrix": [1, 0, 0]}]}]})";
+    auto bad = ObjectTemplate::Parse(badJson, "inline");
+    ASSERT_NE(bad, nullptr);
+    GameObject* broken = Instantiate(*bad);
+    ASSERT_NE(broken, nullptr);
+    EXPECT_EQ(broken->GetComponent<Tilemap>()->TileCount(), 0) << "a bad cell costs the field, not the object";
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "field 'tiles[0].matrix': expected an array of 16 numbers"));
 }
 
 } // namespace

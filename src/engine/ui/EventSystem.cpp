@@ -28,8 +28,9 @@ uint64_t& InputHook() {
     return hook;
 }
 
-// The frame's touches as pointer events, finger id as pointer id. A Stationary finger sends nothing. The current
-// event system is asked again for each touch, since a handler may destroy it or load a scene with another.
+// The frame's touches as pointer events, finger id as pointer id. A Stationary finger sends nothing, and a finger
+// that went down before this event system was there lifts without a word to it. The current event system is asked
+// again for each touch, since a handler may destroy it or load a scene with another.
 void FeedTouches() {
     const int count = Input::TouchCount();
     for (int i = 0; i < count; ++i) {
@@ -46,7 +47,10 @@ void FeedTouches() {
                 events->PointerMove(touch.position, touch.fingerId);
                 break;
             case TouchPhase::Ended:
-                events->PointerUp(touch.position, touch.fingerId);
+                if (const PointerEventData* pointer = events->GetPointer(touch.fingerId);
+                    pointer != nullptr && pointer->pressed) {
+                    events->PointerUp(touch.position, touch.fingerId);
+                }
                 break;
             case TouchPhase::Canceled:
                 events->PointerCancel(touch.fingerId);

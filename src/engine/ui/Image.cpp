@@ -48,7 +48,8 @@ const FieldList<Image>& Image::Fields() {
     static const auto list = FieldList<Image>()
                                  .Include(Graphic::Fields())
                                  .Property("sprite", &Image::GetSprite, &Image::SetSprite)
-                                 .Add("type", &Image::type)
+                                 // "type" names the component in a template entry.
+                                 .Add("imageType", &Image::type)
                                  .Add("fillMethod", &Image::fillMethod)
                                  .Add("fillOrigin", &Image::fillOrigin)
                                  .Add("fillClockwise", &Image::fillClockwise)

@@ -373,12 +373,17 @@ TEST_F(EventSystemTest, TouchesWithoutAnEventSystemStillReachTheWorld) {
     Step();
     EXPECT_EQ(clicks, 0);
 
-    // A new event system picks the feed up again.
+    // A new event system picks the feed up again; a finger already down when it came lifts unseen by it.
+    Input::InjectTouch(1, TouchPhase::Began, {50, 50});
+    Step();
     GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+    LogCapture log;
+    Input::InjectTouch(1, TouchPhase::Ended, {50, 50});
     Input::InjectTouch(0, TouchPhase::Began, {50, 50});
     Input::InjectTouch(0, TouchPhase::Ended, {50, 50});
     Step(2);
     EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
 }
 
 } // namespace
