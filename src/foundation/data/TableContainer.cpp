@@ -20,7 +20,7 @@ namespace {
 
 // An entry whose rows come with their own tables: the file name holds its place in the order.
 TableContainer::ClientDataFile Pending(std::string fileName) {
-    return {std::move(fileName), {}, {}, {}};
+    return {std::move(fileName), {}, {}, {}, {}};
 }
 
 } // namespace

@@ -30,7 +30,7 @@ public:
 
     // An entry for row class T, bound to T::LoadData(fileName) when T has one.
     template <class T> static ClientDataFile Entry(std::string fileName) {
-        ClientDataFile file{std::move(fileName), ShortTypeName<T>(), {}, {}};
+        ClientDataFile file{std::move(fileName), ShortTypeName<T>(), {}, {}, {}};
         if constexpr (requires(const std::string& name) { T::LoadData(name); }) {
             file.load = [](const std::string& name) { T::LoadData(name); };
         }
