@@ -1,6 +1,7 @@
 #include "game/GameFixture.h"
 
 #include "engine/Device.h"
+#include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "foundation/data/TableContainer.h"
 #include "foundation/framework/QVSingleton.h"
@@ -12,6 +13,9 @@
 #include "sdk/PlatformServices.h"
 #include "sdk/PushMessaging.h"
 #include "sdk/SocialSdk.h"
+
+#include <filesystem>
+#include <fstream>
 
 namespace testing_support {
 namespace {
@@ -41,6 +45,28 @@ void GameFixture::SetUp() {
 void GameFixture::TearDown() {
     EngineFixture::TearDown();
     ResetGameState();
+    if (contentCopy) {
+        engine::Resources::SetContentRoot(TINDLEBY_CONTENT_DIR);
+        contentCopy.reset();
+    }
+}
+
+void GameFixture::UseContentCopyWith(const std::vector<std::pair<std::string, std::string>>& files) {
+    namespace fs = std::filesystem;
+    contentCopy = std::make_unique<TempDir>("tindleby-content");
+    fs::copy(TINDLEBY_CONTENT_DIR, contentCopy->Path(), fs::copy_options::recursive);
+    for (const auto& [relative, text] : files) {
+        fs::path file = contentCopy->Path() / relative;
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << text;
+    }
+    engine::Resources::SetContentRoot(contentCopy->Path());
+}
+
+void GameFixture::SetDeviceLanguage(const std::string& language) {
+    engine::DeviceInfo info = engine::Device::FromHost();
+    info.systemLanguage = language;
+    engine::Device::Override(info);
 }
 
 void GameFixture::LoadMain() { engine::SceneManager::LoadScene("Main"); }

@@ -2,6 +2,10 @@
 
 #include "support/EngineFixture.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace testing_support {
 
 // The engine fixture plus the game's registrations on the shipped content: the game's components and scenes,
@@ -11,8 +15,16 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Loads "Main" directly (without the start-up scene) and answers its context.
+    // Loads "Main" directly, without the start-up scene.
     void LoadMain();
+    // Switches the content folder to a copy of the shipped content with these files added or replaced
+    // (relative path -> text), for cases the shipped content does not show; undone at tear-down.
+    void UseContentCopyWith(const std::vector<std::pair<std::string, std::string>>& files);
+    // The device as the host reports it, with another system language.
+    static void SetDeviceLanguage(const std::string& language);
+
+private:
+    std::unique_ptr<TempDir> contentCopy;
 };
 
 } // namespace testing_support

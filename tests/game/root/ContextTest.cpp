@@ -33,15 +33,9 @@ protected:
 };
 
 TEST_F(ContextTest, CreationLoadsTablesAndTakesTheDeviceLanguageOnFirstLaunchOnly) {
-    // A copy of the content with a second language, so taking the device's language is visible.
-    namespace fs = std::filesystem;
-    testing_support::TempDir content("tindleby-content");
-    fs::copy(TINDLEBY_CONTENT_DIR, content.Path(), fs::copy_options::recursive);
-    std::ofstream(content.Path() / "Localization" / "German.json") << R"({"Greeting": "Hallo"})";
-    engine::Resources::SetContentRoot(content.Path());
-    engine::DeviceInfo info = engine::Device::FromHost();
-    info.systemLanguage = "German";
-    engine::Device::Override(info);
+    // A second language in a content copy, so taking the device's language is visible.
+    UseContentCopyWith({{"Localization/German.json", R"({"Greeting": "Hallo"})"}});
+    SetDeviceLanguage("German");
     ASSERT_TRUE(engine::Localization::SetCurrentLanguage("English"));
 
     Context* context = Enter();
@@ -59,7 +53,6 @@ TEST_F(ContextTest, CreationLoadsTablesAndTakesTheDeviceLanguageOnFirstLaunchOnl
     ASSERT_TRUE(engine::Localization::SetCurrentLanguage("English"));
     LoadMain();
     EXPECT_EQ(engine::Localization::CurrentLanguage(), "English");
-    engine::Resources::SetContentRoot(TINDLEBY_CONTENT_DIR);
 }
 
 TEST_F(ContextTest, AdsFreeIsReadFromItsKeyAndKeptForGood) {

@@ -134,28 +134,19 @@ TEST_F(SplashTest, FailedDependencyCheckSkipsServicesButNotStartUp) {
 }
 
 TEST_F(SplashTest, KoreanIsDroppedOnANonKoreanDevice) {
-    // A copy of the content with Korean texts, so the rule is tested whatever languages ship.
-    namespace fs = std::filesystem;
-    testing_support::TempDir content("tindleby-content");
-    fs::copy(TINDLEBY_CONTENT_DIR, content.Path(), fs::copy_options::recursive);
-    std::ofstream(content.Path() / "Localization" / "Korean.json") << R"({"Greeting": "annyeong"})";
-    engine::Resources::SetContentRoot(content.Path());
-
-    engine::DeviceInfo info = engine::Device::FromHost();
-    info.systemLanguage = "English";
-    engine::Device::Override(info);
+    // Korean texts in a content copy, so the rule is tested whatever languages ship.
+    UseContentCopyWith({{"Localization/Korean.json", R"({"Greeting": "annyeong"})"}});
+    SetDeviceLanguage("English");
     ASSERT_TRUE(engine::Localization::SetCurrentLanguage("Korean"));
     StartSplash();
     StepSeconds(0.2);
     EXPECT_EQ(engine::Localization::CurrentLanguage(), "English");
 
-    info.systemLanguage = "Korean";
-    engine::Device::Override(info);
+    SetDeviceLanguage("Korean");
     ASSERT_TRUE(engine::Localization::SetCurrentLanguage("Korean"));
     StartSplash();
     StepSeconds(0.2);
     EXPECT_EQ(engine::Localization::CurrentLanguage(), "Korean") << "kept on a Korean device";
-    engine::Resources::SetContentRoot(TINDLEBY_CONTENT_DIR);
 }
 
 } // namespace
