@@ -8,6 +8,7 @@
 #include "engine/Time.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "foundation/data/TableContainer.h"
 #include "foundation/framework/QVSingleton.h"
 #include "game/root/Context.h"
@@ -82,6 +83,11 @@ void GameHost::ReportChanges() {
         if (!fadeReported && group != nullptr && group->Alpha() >= 1) {
             fadeReported = true;
             Report(fmt::format("logo fade done at {:.2f}s", engine::Time::ScaledTime()));
+        }
+        if (splash->loadingRateText && splash->loadingRateText->GetGameObject()->ActiveInHierarchy() &&
+            splash->loadingRateText->GetText() != lastLoadingText) {
+            lastLoadingText = splash->loadingRateText->GetText();
+            Report(fmt::format("{} at {:.2f}s", lastLoadingText, engine::Time::ScaledTime()));
         }
     }
     Context* context = Context::Instance();

@@ -41,6 +41,7 @@ private:
     bool started = false;
     std::string lastScene;
     bool fadeReported = false;
+    std::string lastLoadingText;
     bool tablesReported = false;
 };
 
