@@ -29,6 +29,8 @@ CancellationSource CancellationSource::CreateLinked(const std::vector<Cancellati
         if (token.state->cancelled) {
             source.state->cancelled = true;
         } else {
+            // Short-lived linked sources on a long-lived parent would otherwise pile up for its whole life.
+            std::erase_if(token.state->linked, [](const std::weak_ptr<detail::CancelState>& w) { return w.expired(); });
             token.state->linked.push_back(source.state);
         }
     }

@@ -33,7 +33,21 @@ void Component::SetEnabled(bool value) {
 }
 
 CancellationToken Component::GetCancellationTokenOnDestroy() const {
-    return gameObject->GetCancellationTokenOnDestroy();
+    if (!destroySource) {
+        // Linked to the object's, so destroying either ends this component's tasks.
+        destroySource = std::make_shared<CancellationSource>(
+            CancellationSource::CreateLinked({gameObject->GetCancellationTokenOnDestroy()}));
+        if (destroying || IsDestroyed()) {
+            destroySource->Cancel();
+        }
+    }
+    return destroySource->Token();
+}
+
+void Component::CancelOwnTasks() {
+    if (destroySource) {
+        destroySource->Cancel();
+    }
 }
 
 } // namespace engine

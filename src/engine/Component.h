@@ -2,6 +2,7 @@
 
 #include "engine/Object.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,7 @@ namespace engine {
 
 class GameObject;
 class Transform;
+class CancellationSource;
 class CancellationToken;
 
 // Base of every behaviour attached to a game object. The engine calls the lifecycle hooks in the frame order
@@ -28,7 +30,7 @@ public:
     void SetEnabled(bool value);
     bool IsActiveAndEnabled() const;
 
-    // Cancelled when this component's object is destroyed.
+    // Cancelled when this component, or its object, is destroyed.
     CancellationToken GetCancellationTokenOnDestroy() const;
 
     // Name of the registered type (templates, debugging); empty for unregistered types.
@@ -57,6 +59,9 @@ protected:
 private:
     friend class GameObject;
     friend class Lifecycle;
+
+    void CancelOwnTasks();
+    mutable std::shared_ptr<CancellationSource> destroySource;
 
     GameObject* gameObject = nullptr;
     bool enabled = true;

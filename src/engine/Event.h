@@ -19,6 +19,16 @@ template <class... Args> class Event {
 public:
     using Handler = std::function<void(Args...)>;
 
+    Event() = default;
+    ~Event() { *alive = false; }
+    // A copy has the same handlers and a life of its own.
+    Event(const Event& other) : entries(other.entries), lastHandle(other.lastHandle) {}
+    Event& operator=(const Event& other) {
+        entries = other.entries;
+        lastHandle = other.lastHandle;
+        return *this;
+    }
+
     EventHandle Add(Handler handler) { return AddEntry(std::move(handler), nullptr, false); }
     EventHandle Add(const Object* owner, Handler handler) {
         return AddEntry(std::move(handler), owner != nullptr ? owner->Life() : nullptr, true);
@@ -43,8 +53,14 @@ public:
 
     void Invoke(Args... args) {
         auto snapshot = entries;
+        // A handler may destroy the object that owns this event (a click that loads a scene); nothing of this
+        // event is touched after that.
+        std::shared_ptr<bool> stillHere = alive;
         bool sawDead = false;
         for (auto& entry : snapshot) {
+            if (!*stillHere) {
+                return;
+            }
             if (entry->removed) {
                 continue;
             }
@@ -54,7 +70,7 @@ public:
             }
             entry->handler(args...);
         }
-        if (sawDead) {
+        if (sawDead && *stillHere) {
             std::erase_if(entries, [](const auto& e) {
                 bool dead = e->owned && (!e->owner || e->owner->target == nullptr);
                 if (dead) {
@@ -87,6 +103,7 @@ private:
 
     std::vector<std::shared_ptr<Entry>> entries;
     EventHandle lastHandle = 0;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
 } // namespace engine

@@ -10,11 +10,26 @@
 #include <stdexcept>
 
 namespace engine {
+
+void FreeDestroyed();
+
 namespace {
 
 std::vector<Ref<Object>>& PendingDestroys() {
     static std::vector<Ref<Object>> pending;
     return pending;
+}
+
+// Destroyed objects and components wait here until the end of the frame, so that code still running in one of
+// their hooks never touches freed memory. Handles to them read null at once.
+std::vector<std::unique_ptr<GameObject>>& Graveyard() {
+    static std::vector<std::unique_ptr<GameObject>> dead;
+    return dead;
+}
+
+std::vector<std::unique_ptr<Component>>& ComponentGraveyard() {
+    static std::vector<std::unique_ptr<Component>> dead;
+    return dead;
 }
 
 } // namespace
@@ -49,11 +64,11 @@ GameObject* GameObject::CreateImpl(std::string name, Transform* parent, std::uni
 
 bool GameObject::ActiveInHierarchy() const {
     for (const GameObject* node = this; node != nullptr; node = node->parent) {
-        if (!node->activeSelf) {
+        if (!node->activeSelf || node->destroying) {
             return false;
         }
     }
-    return !destroying;
+    return true;
 }
 
 void GameObject::SetActive(bool value) {
@@ -148,6 +163,20 @@ void GameObject::SetSceneRecursive(Scene* value) {
     }
 }
 
+std::unique_ptr<GameObject> GameObject::TryDetachFromOwner() {
+    if (parent == nullptr && scene == nullptr) {
+        return nullptr; // its scene is gone and has handed it over already
+    }
+    auto& siblings = parent != nullptr ? parent->children : scene->roots;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == this; });
+    if (it == siblings.end()) {
+        return nullptr; // already handed over by a parent that died first
+    }
+    std::unique_ptr<GameObject> owned = std::move(*it);
+    siblings.erase(it);
+    return owned;
+}
+
 std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
     auto& siblings = parent != nullptr ? parent->children : scene->roots;
     auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == this; });
@@ -185,40 +214,69 @@ void GameObject::DestroyNow() {
     if (destroying) {
         return;
     }
-    bool wasActive = ActiveInHierarchy();
+    // Active as the hooks last saw it: an ancestor being destroyed right now does not count.
+    bool wasActive = true;
+    for (const GameObject* node = this; node != nullptr; node = node->parent) {
+        wasActive = wasActive && node->activeSelf;
+    }
     destroying = true;
-    Ref<GameObject> self(this);
 
-    // Children first, so a parent's OnDestroy still sees a consistent (empty) subtree.
+    // Every loop below walks a snapshot of handles: a hook may destroy or add objects and components anywhere,
+    // this object's parent included.
     std::vector<Ref<GameObject>> kids;
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         kids.emplace_back(it->get());
     }
+    // Children first, so a parent's OnDestroy sees its subtree gone.
     for (auto& kid : kids) {
         if (kid) {
             kid->DestroyNow();
         }
     }
+    std::vector<Ref<Component>> parts;
+    for (auto& component : components) {
+        parts.emplace_back(component.get());
+    }
     if (wasActive) {
-        for (auto& component : components) {
-            Lifecycle::CallDisable(component.get());
+        for (auto& part : parts) {
+            if (part) {
+                Lifecycle::CallDisable(part.Get());
+            }
+        }
+    }
+    for (auto& part : parts) {
+        if (part) {
+            part->destroying = true;
+            Lifecycle::CallDestroy(part.Get());
         }
     }
     for (auto& component : components) {
         component->destroying = true;
-        Lifecycle::CallDestroy(component.get());
-    }
-    for (auto& component : components) {
         Lifecycle::Unregister(component.get());
         component->MarkDestroyed();
+    }
+    // Objects made under this one by its own hooks die with it; one still running its own destroy further up
+    // the stack is only handed to the graveyard, and finishes there.
+    while (!children.empty()) {
+        GameObject* child = children.back().get();
+        if (child->destroying) {
+            Bury(std::move(children.back()));
+            children.pop_back();
+        } else {
+            child->DestroyNow();
+        }
     }
     MarkDestroyed();
     if (destroySource) {
         destroySource->Cancel();
     }
-    std::unique_ptr<GameObject> owned = DetachFromOwner();
-    owned.reset();
+    // The memory goes at the end of the frame: a hook of this object may still be on the stack.
+    if (std::unique_ptr<GameObject> owned = TryDetachFromOwner()) {
+        Bury(std::move(owned));
+    }
 }
+
+void GameObject::Bury(std::unique_ptr<GameObject> object) { Graveyard().push_back(std::move(object)); }
 
 void GameObject::DestroyComponentNow(Component* component) {
     if (component->destroying) {
@@ -233,8 +291,10 @@ void GameObject::DestroyComponentNow(Component* component) {
     Lifecycle::CallDestroy(component);
     Lifecycle::Unregister(component);
     component->MarkDestroyed();
+    component->CancelOwnTasks();
     auto it = std::find_if(components.begin(), components.end(), [&](const auto& p) { return p.get() == component; });
     if (it != components.end()) {
+        ComponentGraveyard().push_back(std::move(*it));
         components.erase(it);
     }
 }
@@ -301,6 +361,19 @@ void RunPendingDestroys() {
         GameObject::DestroyImmediate(ref.Get());
     }
     PendingDestroys().clear();
+    FreeDestroyed();
+}
+
+void FreeDestroyed() {
+    // Freeing may run destructors that destroy more; take the lists first.
+    for (int round = 0; round < 8 && (!Graveyard().empty() || !ComponentGraveyard().empty()); ++round) {
+        auto objects = std::move(Graveyard());
+        auto parts = std::move(ComponentGraveyard());
+        Graveyard().clear();
+        ComponentGraveyard().clear();
+        parts.clear();
+        objects.clear();
+    }
 }
 
 } // namespace engine

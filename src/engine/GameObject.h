@@ -135,6 +135,9 @@ private:
     void DestroyNow();
     void DestroyComponentNow(Component* component);
     std::unique_ptr<GameObject> DetachFromOwner();
+    std::unique_ptr<GameObject> TryDetachFromOwner();
+    // Keeps a destroyed object's memory until the end of the frame.
+    static void Bury(std::unique_ptr<GameObject> object);
     void AttachTo(GameObject* newParent, int index, std::unique_ptr<GameObject> self);
 
     std::string tag = "Untagged";

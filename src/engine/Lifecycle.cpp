@@ -16,6 +16,8 @@ template <class F> void Guard(Component* component, const char* hook, F&& call) 
         call();
     } catch (const std::exception& error) {
         Log::Error("{} of {} threw: {}", hook, component->Name(), error.what());
+    } catch (...) {
+        Log::Error("{} of {} threw an exception of unknown type", hook, component->Name());
     }
 }
 

@@ -26,10 +26,28 @@ SceneState& S() {
 Event<Scene*> SceneManager::sceneLoaded;
 
 Scene::~Scene() {
-    // Children before parents is handled by each root's own destroy; roots in reverse creation order.
-    while (!roots.empty()) {
-        GameObject* root = roots.back().get();
-        GameObject::DestroyImmediate(root);
+    // Roots in reverse creation order. A hook may add roots or destroy others, and a root already running its
+    // own destroy further up the stack only leaves the list; the bound guards against hooks that keep adding.
+    for (int round = 0; round < 16 && !roots.empty(); ++round) {
+        std::vector<Ref<GameObject>> snapshot;
+        for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
+            snapshot.emplace_back(it->get());
+        }
+        for (auto& root : snapshot) {
+            if (root && !root->destroying) {
+                GameObject::DestroyImmediate(root.Get());
+            }
+        }
+        for (auto it = roots.begin(); it != roots.end();) {
+            if ((*it)->destroying) {
+                // It outlives this scene while it finishes its destroy: it must not reach back into it.
+                (*it)->SetSceneRecursive(nullptr);
+                GameObject::Bury(std::move(*it));
+                it = roots.erase(it);
+            } else {
+                ++it;
+            }
+        }
     }
 }
 
@@ -60,14 +78,15 @@ Scene* SceneManager::Activate(const std::string& name) {
     SceneBuilder builder = it->second; // a builder may re-register scenes
     std::vector<std::unique_ptr<Scene>> old;
     old.swap(state.scenes);
-    state.active = nullptr;
-    for (auto& scene : old) {
-        scene->loaded = false;
+    for (auto& replaced : old) {
+        replaced->loaded = false;
     }
-    old.clear(); // destroys every object of the replaced scenes
+    // The new scene is active before the old ones go, so an object made by an OnDestroy lands in it rather
+    // than in a stray scene of its own.
     state.scenes.push_back(std::make_unique<Scene>(name));
     Scene* scene = state.scenes.back().get();
     state.active = scene;
+    old.clear(); // destroys every object of the replaced scenes
     builder(*scene);
     sceneLoaded.Invoke(scene);
     return scene;

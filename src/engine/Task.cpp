@@ -52,9 +52,16 @@ bool IsReady(Waiter& waiter) {
         case WaitKind::Until:
             try {
                 return waiter.spec.until();
+            } catch (const OperationCanceled&) {
+                *waiter.canceledFlag = true;
+                return true;
             } catch (const std::exception& e) {
                 // A broken predicate would otherwise hold the task forever; it ends as cancelled.
                 Log::Error("WaitUntil predicate threw: {}", e.what());
+                *waiter.canceledFlag = true;
+                return true;
+            } catch (...) {
+                Log::Error("WaitUntil predicate threw an exception of unknown type");
                 *waiter.canceledFlag = true;
                 return true;
             }
@@ -126,8 +133,15 @@ bool WaitAwaiter::await_ready() {
     if (spec.kind == WaitKind::Until) {
         try {
             return spec.until();
+        } catch (const OperationCanceled&) {
+            canceled = true;
+            return true;
         } catch (const std::exception& e) {
             Log::Error("WaitUntil predicate threw: {}", e.what());
+            canceled = true;
+            return true;
+        } catch (...) {
+            Log::Error("WaitUntil predicate threw an exception of unknown type");
             canceled = true;
             return true;
         }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 
 namespace engine {
@@ -25,7 +26,8 @@ namespace engine {
 //   when the task is dropped.
 //
 // g++ 12 mishandles temporaries inside co_await expressions and lambda coroutines: keep awaitables plain
-// objects, and pass arguments to coroutines by value.
+// objects, pass arguments to coroutines by value, and give a WaitUntil whose predicate owns anything (a token, a
+// shared pointer) a name before awaiting it: `WaitAwaiter w = Tasks::WaitUntil(...); co_await w;`.
 
 namespace detail {
 
@@ -50,6 +52,14 @@ struct TaskStateBase {
         }
     }
 };
+
+// One task resumes one awaiter; a second one would silently never wake, so it is refused at once.
+inline void SetContinuation(TaskStateBase& state, std::coroutine_handle<> handle) {
+    if (state.continuation) {
+        throw std::logic_error("a task is awaited by two tasks at once");
+    }
+    state.continuation = handle;
+}
 
 template <class T> struct TaskState : TaskStateBase {
     std::optional<T> value;
@@ -103,6 +113,7 @@ public:
     bool IsCompletedSuccessfully() const { return state && state->done && !state->canceled && !state->error; }
     // Only for a completed task; rethrows its exception or OperationCanceled.
     T Result() const {
+        RequireState();
         state->Rethrow();
         return *state->value;
     }
@@ -112,11 +123,15 @@ public:
     auto operator co_await() const noexcept {
         struct Awaiter {
             std::shared_ptr<detail::TaskState<T>> state;
-            bool await_ready() const noexcept { return state->done; }
-            void await_suspend(std::coroutine_handle<> handle) noexcept { state->continuation = handle; }
+            bool await_ready() const noexcept { return !state || state->done; }
+            void await_suspend(std::coroutine_handle<> handle) { detail::SetContinuation(*state, handle); }
+            // A copy: the task may be awaited again once complete, or its Result read.
             T await_resume() {
+                if (!state) {
+                    throw std::logic_error("awaited an empty task");
+                }
                 state->Rethrow();
-                return std::move(*state->value);
+                return *state->value;
             }
         };
         return Awaiter{state};
@@ -124,6 +139,11 @@ public:
 
 private:
     explicit Task(std::shared_ptr<detail::TaskState<T>> s) : state(std::move(s)) {}
+    void RequireState() const {
+        if (!state) {
+            throw std::logic_error("Result of an empty task");
+        }
+    }
     std::shared_ptr<detail::TaskState<T>> state;
 };
 
@@ -141,15 +161,24 @@ public:
     bool IsCanceled() const { return state && state->canceled; }
     bool IsFaulted() const { return state && state->error != nullptr; }
     bool IsCompletedSuccessfully() const { return state && state->done && !state->canceled && !state->error; }
-    void Result() const { state->Rethrow(); }
+    void Result() const {
+        if (state) {
+            state->Rethrow();
+        }
+    }
     void Forget() { state.reset(); }
 
+    // An empty (default or forgotten) task counts as complete.
     auto operator co_await() const noexcept {
         struct Awaiter {
             std::shared_ptr<detail::TaskState<void>> state;
-            bool await_ready() const noexcept { return state->done; }
-            void await_suspend(std::coroutine_handle<> handle) noexcept { state->continuation = handle; }
-            void await_resume() { state->Rethrow(); }
+            bool await_ready() const noexcept { return !state || state->done; }
+            void await_suspend(std::coroutine_handle<> handle) { detail::SetContinuation(*state, handle); }
+            void await_resume() {
+                if (state) {
+                    state->Rethrow();
+                }
+            }
         };
         return Awaiter{state};
     }

@@ -107,7 +107,9 @@ engine::Task<> Splash::LoadMainScene() {
     engine::CancellationToken token = GetCancellationTokenOnDestroy();
     engine::CanvasGroup* group = canvasGroup;
     if (group != nullptr && group->Alpha() < 1) {
-        co_await engine::Tasks::WaitUntil([group] { return group->Alpha() >= 1; }, token);
+        // A named awaiter: g++ 12 mishandles temporaries inside a co_await expression.
+        engine::WaitAwaiter faded = engine::Tasks::WaitUntil([group] { return group->Alpha() >= 1; }, token);
+        co_await faded;
     }
     if (progressSlider) {
         progressSlider->GetGameObject()->SetActive(true);
