@@ -26,7 +26,7 @@ namespace {
 
 struct Waiter {
     std::coroutine_handle<> handle;
-    WaitSpec spec;
+    WaitSpec request;
     bool* canceledFlag = nullptr;
 };
 
@@ -42,16 +42,16 @@ Queues& Q() {
 }
 
 bool IsReady(Waiter& waiter) {
-    switch (waiter.spec.kind) {
+    switch (waiter.request.kind) {
         case WaitKind::ScaledTime:
-            return Time::ScaledTime() >= waiter.spec.due;
+            return Time::ScaledTime() >= waiter.request.due;
         case WaitKind::UnscaledTime:
-            return Time::UnscaledTime() >= waiter.spec.due;
+            return Time::UnscaledTime() >= waiter.request.due;
         case WaitKind::NextFrame:
-            return Time::FrameCount() > waiter.spec.frame;
+            return Time::FrameCount() > waiter.request.frame;
         case WaitKind::Until:
             try {
-                return waiter.spec.until();
+                return waiter.request.until();
             } catch (const OperationCanceled&) {
                 *waiter.canceledFlag = true;
                 return true;
@@ -77,7 +77,7 @@ void RunPass(std::vector<Waiter>& queue) {
     snapshot.swap(queue);
     std::vector<Waiter> kept;
     for (Waiter& waiter : snapshot) {
-        if (waiter.spec.token.IsCancellationRequested()) {
+        if (waiter.request.token.IsCancellationRequested()) {
             *waiter.canceledFlag = true;
             waiter.handle.resume();
         } else if (IsReady(waiter)) {
@@ -93,10 +93,10 @@ void RunPass(std::vector<Waiter>& queue) {
 
 } // namespace
 
-void TaskScheduler::Suspend(std::coroutine_handle<> handle, WaitSpec spec, bool* canceledFlag) {
+void TaskScheduler::Suspend(std::coroutine_handle<> handle, WaitSpec request, bool* canceledFlag) {
     Queues& q = Q();
-    auto& queue = spec.kind == WaitKind::EndOfFrame ? q.endOfFrame : q.tasks;
-    queue.push_back({handle, std::move(spec), canceledFlag});
+    auto& queue = request.kind == WaitKind::EndOfFrame ? q.endOfFrame : q.tasks;
+    queue.push_back({handle, std::move(request), canceledFlag});
 }
 
 void TaskScheduler::RunTaskPhase() { RunPass(Q().tasks); }
@@ -126,13 +126,13 @@ void TaskScheduler::CancelAll() {
 size_t TaskScheduler::PendingCount() { return Q().tasks.size() + Q().endOfFrame.size(); }
 
 bool WaitAwaiter::await_ready() {
-    if (Q().cancellingAll || spec.token.IsCancellationRequested()) {
+    if (Q().cancellingAll || request.token.IsCancellationRequested()) {
         canceled = true;
         return true;
     }
-    if (spec.kind == WaitKind::Until) {
+    if (request.kind == WaitKind::Until) {
         try {
-            return spec.until();
+            return request.until();
         } catch (const OperationCanceled&) {
             canceled = true;
             return true;
@@ -154,42 +154,42 @@ Task<void> Task<void>::CompletedTask() { co_return; }
 namespace Tasks {
 
 WaitAwaiter Delay(int milliseconds, CancellationToken token) {
-    WaitSpec spec;
-    spec.kind = WaitKind::ScaledTime;
-    spec.due = Time::ScaledTime() + milliseconds / 1000.0;
-    spec.token = std::move(token);
-    return WaitAwaiter(std::move(spec));
+    WaitSpec request;
+    request.kind = WaitKind::ScaledTime;
+    request.due = Time::ScaledTime() + milliseconds / 1000.0;
+    request.token = std::move(token);
+    return WaitAwaiter(std::move(request));
 }
 
 WaitAwaiter DelayUnscaled(int milliseconds, CancellationToken token) {
-    WaitSpec spec;
-    spec.kind = WaitKind::UnscaledTime;
-    spec.due = Time::UnscaledTime() + milliseconds / 1000.0;
-    spec.token = std::move(token);
-    return WaitAwaiter(std::move(spec));
+    WaitSpec request;
+    request.kind = WaitKind::UnscaledTime;
+    request.due = Time::UnscaledTime() + milliseconds / 1000.0;
+    request.token = std::move(token);
+    return WaitAwaiter(std::move(request));
 }
 
 WaitAwaiter NextFrame(CancellationToken token) {
-    WaitSpec spec;
-    spec.kind = WaitKind::NextFrame;
-    spec.frame = Time::FrameCount();
-    spec.token = std::move(token);
-    return WaitAwaiter(std::move(spec));
+    WaitSpec request;
+    request.kind = WaitKind::NextFrame;
+    request.frame = Time::FrameCount();
+    request.token = std::move(token);
+    return WaitAwaiter(std::move(request));
 }
 
 WaitAwaiter EndOfFrame(CancellationToken token) {
-    WaitSpec spec;
-    spec.kind = WaitKind::EndOfFrame;
-    spec.token = std::move(token);
-    return WaitAwaiter(std::move(spec));
+    WaitSpec request;
+    request.kind = WaitKind::EndOfFrame;
+    request.token = std::move(token);
+    return WaitAwaiter(std::move(request));
 }
 
 WaitAwaiter WaitUntil(std::function<bool()> predicate, CancellationToken token) {
-    WaitSpec spec;
-    spec.kind = WaitKind::Until;
-    spec.until = std::move(predicate);
-    spec.token = std::move(token);
-    return WaitAwaiter(std::move(spec));
+    WaitSpec request;
+    request.kind = WaitKind::Until;
+    request.until = std::move(predicate);
+    request.token = std::move(token);
+    return WaitAwaiter(std::move(request));
 }
 
 } // namespace Tasks

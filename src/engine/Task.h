@@ -204,7 +204,7 @@ struct WaitSpec {
 // The suspended tasks and their resumption; driven by the frame loop.
 class TaskScheduler {
 public:
-    static void Suspend(std::coroutine_handle<> handle, WaitSpec spec, bool* canceledFlag);
+    static void Suspend(std::coroutine_handle<> handle, WaitSpec request, bool* canceledFlag);
     static void RunTaskPhase();
     static void RunEndOfFramePhase();
     // Wakes every waiting task as cancelled until none is left (shutdown, tests).
@@ -215,9 +215,9 @@ public:
 // The plain awaitable behind every wait below.
 class WaitAwaiter {
 public:
-    explicit WaitAwaiter(WaitSpec s) : spec(std::move(s)) {}
+    explicit WaitAwaiter(WaitSpec s) : request(std::move(s)) {}
     bool await_ready();
-    void await_suspend(std::coroutine_handle<> handle) { TaskScheduler::Suspend(handle, std::move(spec), &canceled); }
+    void await_suspend(std::coroutine_handle<> handle) { TaskScheduler::Suspend(handle, std::move(request), &canceled); }
     void await_resume() const {
         if (canceled) {
             throw OperationCanceled{};
@@ -225,7 +225,7 @@ public:
     }
 
 private:
-    WaitSpec spec;
+    WaitSpec request;
     bool canceled = false;
 };
 
