@@ -31,7 +31,7 @@ std::string CommandLine::DefaultDataDir() {
 std::string CommandLine::Usage() {
     return "Usage: tindleby [options]\n"
            "  --headless         run without a window (the default)\n"
-           "  --seconds N        game-seconds to run before exiting (default 10)\n"
+           "  --seconds N        seconds of simulated time before quitting (default 10)\n"
            "  --time-scale X     engine time scale (default 1)\n"
            "  --data-dir DIR     player data folder (default: $XDG_DATA_HOME/tindleby)\n"
            "  --content DIR      content folder (default: the installed or source content folder)\n"

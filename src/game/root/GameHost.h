@@ -22,7 +22,7 @@ public:
 
     // Starts the engine and loads the first scene; false when the data folder cannot be used.
     bool Start();
-    // Runs headless frames of 1/60 s until `seconds` of simulated time have passed or the game quits.
+    // Runs headless frames of 1/60 s until `seconds` of simulated (unscaled) time have passed or the game quits.
     void RunHeadless();
     // Sends the quit notice and tears the engine down.
     void Stop();
