@@ -95,9 +95,26 @@ template <class T> struct PromiseBase {
     }
 };
 
+// What Task<T> and Task<void> share: the state and the questions about it. An empty task counts as complete.
+template <class T> class TaskHandle {
+public:
+    bool IsValid() const { return state != nullptr; }
+    bool IsCompleted() const { return !state || state->done; }
+    bool IsCanceled() const { return state && state->canceled; }
+    bool IsFaulted() const { return state && state->error != nullptr; }
+    bool IsCompletedSuccessfully() const { return state && state->done && !state->canceled && !state->error; }
+    // Lets the task run on its own; its exception, if any, is logged.
+    void Forget() { state.reset(); }
+
+protected:
+    TaskHandle() = default;
+    explicit TaskHandle(std::shared_ptr<TaskState<T>> s) : state(std::move(s)) {}
+    std::shared_ptr<TaskState<T>> state;
+};
+
 } // namespace detail
 
-template <class T = void> class [[nodiscard]] Task {
+template <class T = void> class [[nodiscard]] Task : public detail::TaskHandle<T> {
 public:
     struct promise_type : detail::PromiseBase<T> {
         Task get_return_object() { return Task(this->state); }
@@ -106,19 +123,12 @@ public:
 
     Task() = default;
 
-    bool IsValid() const { return state != nullptr; }
-    bool IsCompleted() const { return !state || state->done; }
-    bool IsCanceled() const { return state && state->canceled; }
-    bool IsFaulted() const { return state && state->error != nullptr; }
-    bool IsCompletedSuccessfully() const { return state && state->done && !state->canceled && !state->error; }
     // Only for a completed task; rethrows its exception or OperationCanceled.
     T Result() const {
         RequireState();
-        state->Rethrow();
-        return *state->value;
+        this->state->Rethrow();
+        return *this->state->value;
     }
-    // Lets the task run on its own; its exception, if any, is logged.
-    void Forget() { state.reset(); }
 
     auto operator co_await() const noexcept {
         struct Awaiter {
@@ -134,20 +144,19 @@ public:
                 return *state->value;
             }
         };
-        return Awaiter{state};
+        return Awaiter{this->state};
     }
 
 private:
-    explicit Task(std::shared_ptr<detail::TaskState<T>> s) : state(std::move(s)) {}
+    explicit Task(std::shared_ptr<detail::TaskState<T>> s) : detail::TaskHandle<T>(std::move(s)) {}
     void RequireState() const {
-        if (!state) {
+        if (!this->state) {
             throw std::logic_error("Result of an empty task");
         }
     }
-    std::shared_ptr<detail::TaskState<T>> state;
 };
 
-template <> class [[nodiscard]] Task<void> {
+template <> class [[nodiscard]] Task<void> : public detail::TaskHandle<void> {
 public:
     struct promise_type : detail::PromiseBase<void> {
         Task get_return_object() { return Task(this->state); }
@@ -156,19 +165,12 @@ public:
 
     Task() = default;
 
-    bool IsValid() const { return state != nullptr; }
-    bool IsCompleted() const { return !state || state->done; }
-    bool IsCanceled() const { return state && state->canceled; }
-    bool IsFaulted() const { return state && state->error != nullptr; }
-    bool IsCompletedSuccessfully() const { return state && state->done && !state->canceled && !state->error; }
     void Result() const {
         if (state) {
             state->Rethrow();
         }
     }
-    void Forget() { state.reset(); }
 
-    // An empty (default or forgotten) task counts as complete.
     auto operator co_await() const noexcept {
         struct Awaiter {
             std::shared_ptr<detail::TaskState<void>> state;
@@ -186,8 +188,7 @@ public:
     static Task CompletedTask();
 
 private:
-    explicit Task(std::shared_ptr<detail::TaskState<void>> s) : state(std::move(s)) {}
-    std::shared_ptr<detail::TaskState<void>> state;
+    explicit Task(std::shared_ptr<detail::TaskState<void>> s) : detail::TaskHandle<void>(std::move(s)) {}
 };
 
 // What a suspended task waits for.
