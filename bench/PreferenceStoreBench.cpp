@@ -3,8 +3,8 @@
 // Both stores hold a third each of ints, floats and short strings. Wall time, because the JSON form spends most of
 // it waiting on fsync.
 
-#include "engine/Log.h"
-#include "engine/PlayerPrefs.h"
+#include "engine/core/Log.h"
+#include "engine/store/PlayerPrefs.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "sdk/Analytics.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 #include <nlohmann/json.hpp>
 

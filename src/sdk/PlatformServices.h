@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/EnumTraits.h"
-#include "engine/Task.h"
+#include "engine/core/EnumTraits.h"
+#include "engine/core/Task.h"
 
 namespace sdk {
 

@@ -1,8 +1,8 @@
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/ObjectTemplate.h"
-#include "engine/Resources.h"
-#include "engine/TextAsset.h"
+#include "engine/assets/ObjectTemplate.h"
+#include "engine/assets/Resources.h"
+#include "engine/assets/TextAsset.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "game/GameFixture.h"
 #include "game/root/GameScenes.h"
 

@@ -1,8 +1,8 @@
 #include "game/GameFixture.h"
 
-#include "engine/Device.h"
-#include "engine/Resources.h"
-#include "engine/Scene.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Device.h"
+#include "engine/core/Scene.h"
 #include "foundation/data/TableContainer.h"
 #include "foundation/framework/QVSingleton.h"
 #include "game/root/GameScenes.h"

@@ -1,7 +1,7 @@
 #include "support/EngineFixture.h"
 
-#include "engine/PlayerPrefs.h"
-#include "engine/Random.h"
+#include "engine/core/Random.h"
+#include "engine/store/PlayerPrefs.h"
 
 namespace testing_support {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Engine.h"
-#include "engine/HeadlessBackend.h"
+#include "engine/backend/HeadlessBackend.h"
+#include "engine/core/Engine.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "engine/ui/Button.h"
 
-#include "engine/Reflection.h"
+#include "engine/assets/Reflection.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 #include "engine/ui/CanvasGroup.h"
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Reflection.h"
+#include "engine/assets/Reflection.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 
 #include <cmath>
 

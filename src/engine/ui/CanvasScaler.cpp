@@ -1,9 +1,9 @@
 #include "engine/ui/CanvasScaler.h"
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/MathCodecs.h"
-#include "engine/Screen.h"
+#include "engine/assets/MathCodecs.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/EnumTraits.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/EnumTraits.h"
+#include "engine/core/Math.h"
 
 #include <string_view>
 

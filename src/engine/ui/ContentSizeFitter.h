@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/EnumTraits.h"
+#include "engine/core/Component.h"
+#include "engine/core/EnumTraits.h"
 #include "engine/ui/LayoutInterfaces.h"
 
 #include <string_view>

@@ -1,7 +1,7 @@
 #include "engine/ui/GridLayoutGroup.h"
 
-#include "engine/Log.h"
-#include "engine/MathCodecs.h"
+#include "engine/assets/MathCodecs.h"
+#include "engine/core/Log.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>

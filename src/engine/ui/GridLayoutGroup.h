@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/EnumTraits.h"
+#include "engine/core/EnumTraits.h"
 #include "engine/ui/LayoutGroup.h"
 
 #include <string_view>

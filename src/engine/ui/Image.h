@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/EnumTraits.h"
-#include "engine/Sprite.h"
+#include "engine/core/EnumTraits.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutInterfaces.h"
 

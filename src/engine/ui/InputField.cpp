@@ -1,8 +1,8 @@
 #include "engine/ui/InputField.h"
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/ReferenceResolver.h"
+#include "engine/assets/ReferenceResolver.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Utf8.h"

@@ -1,8 +1,8 @@
 #include "engine/ui/RectTransform.h"
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/MathCodecs.h"
+#include "engine/assets/MathCodecs.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/ui/LayoutRebuilder.h"
 
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "engine/ui/ScrollRect.h"
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/ReferenceResolver.h"
-#include "engine/Time.h"
+#include "engine/assets/ReferenceResolver.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/time/Time.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
 

@@ -1,8 +1,8 @@
 #include "engine/ui/Selectable.h"
 
-#include "engine/GameObject.h"
-#include "engine/MathCodecs.h"
-#include "engine/ReferenceResolver.h"
+#include "engine/assets/MathCodecs.h"
+#include "engine/assets/ReferenceResolver.h"
+#include "engine/core/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/EnumTraits.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
+#include "engine/core/Component.h"
+#include "engine/core/EnumTraits.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/ui/EventHandlers.h"
 
 #include <string_view>

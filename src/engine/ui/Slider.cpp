@@ -1,7 +1,7 @@
 #include "engine/ui/Slider.h"
 
-#include "engine/Log.h"
-#include "engine/ReferenceResolver.h"
+#include "engine/assets/ReferenceResolver.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"

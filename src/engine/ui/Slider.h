@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/EnumTraits.h"
-#include "engine/Event.h"
-#include "engine/Object.h"
+#include "engine/core/EnumTraits.h"
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
 #include "engine/ui/Selectable.h"
 
 #include <string_view>

@@ -1,7 +1,7 @@
 #include "engine/ui/Text.h"
 
-#include "engine/Log.h"
-#include "engine/MathCodecs.h"
+#include "engine/assets/MathCodecs.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Utf8.h"
 
 #include <algorithm>

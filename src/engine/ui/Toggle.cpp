@@ -1,6 +1,6 @@
 #include "engine/ui/Toggle.h"
 
-#include "engine/ReferenceResolver.h"
+#include "engine/assets/ReferenceResolver.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ToggleGroup.h"
 

@@ -1,6 +1,6 @@
 #include "engine/ui/ToggleGroup.h"
 
-#include "engine/Reflection.h"
+#include "engine/assets/Reflection.h"
 #include "engine/ui/Toggle.h"
 
 #include <algorithm>

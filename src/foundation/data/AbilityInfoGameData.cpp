@@ -1,6 +1,6 @@
 #include "foundation/data/AbilityInfoGameData.h"
 
-#include "engine/Format.h"
+#include "engine/text/Format.h"
 #include "foundation/data/TableText.h"
 
 namespace Dataset {

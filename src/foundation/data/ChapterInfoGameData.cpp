@@ -1,6 +1,6 @@
 #include "foundation/data/ChapterInfoGameData.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "foundation/data/KeyDigits.h"
 #include "foundation/data/TableText.h"
 #include "foundation/save/Const.h"

@@ -1,7 +1,7 @@
 #include "foundation/data/ClientDataLoader.h"
 
-#include "engine/Resources.h"
-#include "engine/TextAsset.h"
+#include "engine/assets/Resources.h"
+#include "engine/assets/TextAsset.h"
 
 #include <fmt/format.h>
 #include <memory>

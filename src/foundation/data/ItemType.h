@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/EnumTraits.h"
+#include "engine/core/EnumTraits.h"
 
 namespace Dataset {
 

@@ -1,7 +1,7 @@
 #include "foundation/data/OrvelContractResolver.h"
 
-#include "engine/CultureInfo.h"
-#include "engine/Format.h"
+#include "engine/text/CultureInfo.h"
+#include "engine/text/Format.h"
 
 #include <optional>
 #include <string>

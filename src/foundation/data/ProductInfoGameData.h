@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Reflection.h"
+#include "engine/assets/Reflection.h"
 #include "foundation/data/GameData.h"
 
 #include <string>

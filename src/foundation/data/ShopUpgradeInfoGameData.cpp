@@ -1,7 +1,7 @@
 #include "foundation/data/ShopUpgradeInfoGameData.h"
 
-#include "engine/Format.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
+#include "engine/text/Format.h"
 #include "foundation/data/ProductInfoGameData.h"
 #include "foundation/data/StageUpgradeData.h"
 #include "foundation/data/TableText.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/TypeName.h"
+#include "engine/core/TypeName.h"
 
 #include <string>
 

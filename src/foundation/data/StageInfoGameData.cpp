@@ -1,7 +1,7 @@
 #include "foundation/data/StageInfoGameData.h"
 
-#include "engine/Log.h"
-#include "engine/Random.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "foundation/data/ChapterInfoGameData.h"
 #include "foundation/data/KeyDigits.h"
 #include "foundation/data/TableText.h"

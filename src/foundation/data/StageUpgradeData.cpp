@@ -1,6 +1,6 @@
 #include "foundation/data/StageUpgradeData.h"
 
-#include "engine/CultureInfo.h"
+#include "engine/text/CultureInfo.h"
 #include "foundation/util/DataUtil.h"
 
 namespace Dataset {

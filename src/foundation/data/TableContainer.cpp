@@ -1,6 +1,6 @@
 #include "foundation/data/TableContainer.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "foundation/data/AbilityInfoGameData.h"
 #include "foundation/data/ChapterInfoGameData.h"
 #include "foundation/data/ConstInfoGameData.h"

@@ -1,8 +1,8 @@
 #include "foundation/data/TableText.h"
 
-#include "engine/CultureInfo.h"
-#include "engine/Format.h"
-#include "engine/Localization.h"
+#include "engine/text/CultureInfo.h"
+#include "engine/text/Format.h"
+#include "engine/text/Localization.h"
 
 namespace Dataset {
 

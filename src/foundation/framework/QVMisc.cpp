@@ -1,10 +1,10 @@
 #include "foundation/framework/QVMisc.h"
 
-#include "engine/Clock.h"
-#include "engine/Engine.h"
-#include "engine/Format.h"
-#include "engine/Log.h"
-#include "engine/TextEncoding.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/text/Format.h"
+#include "engine/text/TextEncoding.h"
+#include "engine/time/Clock.h"
 
 #include <fmt/format.h>
 

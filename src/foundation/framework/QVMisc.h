@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Random.h"
-#include "engine/SystemRandom.h"
+#include "engine/core/Random.h"
+#include "engine/core/SystemRandom.h"
 
 #include <cstdint>
 #include <string>

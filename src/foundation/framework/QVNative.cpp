@@ -1,10 +1,10 @@
 #include "foundation/framework/QVNative.h"
 
-#include "engine/Camera.h"
-#include "engine/Device.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/Texture2D.h"
+#include "engine/core/Device.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Texture2D.h"
 #include "sdk/NativeBridge.h"
 
 #include <algorithm>

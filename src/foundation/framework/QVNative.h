@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/SoftwareRenderer.h"
+#include "engine/render/SoftwareRenderer.h"
 #include "foundation/framework/QVSingleton.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "foundation/framework/QVSingleton.h"
 
-#include "engine/ObjectTemplate.h"
-#include "engine/Resources.h"
+#include "engine/assets/ObjectTemplate.h"
+#include "engine/assets/Resources.h"
 
 #include <vector>
 

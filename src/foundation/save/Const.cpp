@@ -1,9 +1,9 @@
 #include "foundation/save/Const.h"
 
-#include "engine/Clock.h"
-#include "engine/CultureInfo.h"
-#include "engine/Format.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
+#include "engine/text/CultureInfo.h"
+#include "engine/text/Format.h"
+#include "engine/time/Clock.h"
 
 #include <charconv>
 #include <fmt/format.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/EnumTraits.h"
+#include "engine/core/EnumTraits.h"
 
 // The timed buffs. Their member names are stored (each timer under its name + "CoolTime") and typed by the
 // shop-management items, so the names and their order are part of the save format: never rename or reorder.

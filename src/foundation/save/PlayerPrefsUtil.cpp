@@ -1,9 +1,9 @@
 #include "foundation/save/PlayerPrefsUtil.h"
 
-#include "engine/CultureInfo.h"
-#include "engine/Format.h"
-#include "engine/Log.h"
-#include "engine/PlayerPrefs.h"
+#include "engine/core/Log.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/text/CultureInfo.h"
+#include "engine/text/Format.h"
 
 #include <algorithm>
 

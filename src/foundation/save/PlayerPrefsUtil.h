@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/DateTime.h"
-#include "engine/JsonUtility.h"
-#include "engine/Reflection.h"
+#include "engine/assets/JsonUtility.h"
+#include "engine/assets/Reflection.h"
+#include "engine/time/DateTime.h"
 #include "foundation/save/Wrapper.h"
 
 #include <cstdint>

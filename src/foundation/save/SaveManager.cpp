@@ -1,8 +1,8 @@
 #include "foundation/save/SaveManager.h"
 
-#include "engine/Clock.h"
-#include "engine/Log.h"
-#include "engine/PlayerPrefs.h"
+#include "engine/core/Log.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/time/Clock.h"
 #include "foundation/save/ServerSaveData.h"
 #include "foundation/save/SnapshotKeySource.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/DateTime.h"
-#include "engine/Reflection.h"
+#include "engine/assets/Reflection.h"
+#include "engine/time/DateTime.h"
 #include "foundation/save/PlayerPrefsUtil.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "foundation/save/ServerSaveData.h"
 
-#include "engine/JsonUtility.h"
-#include "engine/Log.h"
-#include "engine/TextEncoding.h"
+#include "engine/assets/JsonUtility.h"
+#include "engine/core/Log.h"
+#include "engine/text/TextEncoding.h"
 #include "foundation/save/Const.h"
 #include "foundation/save/PlayerPrefsUtil.h"
 #include "foundation/save/SnapshotKeySource.h"

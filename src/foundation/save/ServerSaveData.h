@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Reflection.h"
+#include "engine/assets/Reflection.h"
 #include "foundation/save/SaveManager.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "foundation/util/CalculationUtil.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "foundation/data/ConstInfoGameData.h"
 #include "foundation/data/ConstInfoKey.h"
 #include "foundation/data/StageProductData.h"

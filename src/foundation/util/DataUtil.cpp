@@ -1,7 +1,7 @@
 #include "foundation/util/DataUtil.h"
 
-#include "engine/Format.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
+#include "engine/text/Format.h"
 
 #include <cmath>
 #include <cstdint>

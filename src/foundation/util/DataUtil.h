@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/CultureInfo.h"
+#include "engine/text/CultureInfo.h"
 
 #include <array>
 #include <cstddef>

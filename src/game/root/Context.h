@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/Event.h"
-#include "engine/Reflection.h"
-#include "engine/Task.h"
+#include "engine/assets/Reflection.h"
+#include "engine/core/Event.h"
+#include "engine/core/Task.h"
 #include "foundation/util/SingletonBehaviour.h"
 
 #include <deque>

@@ -1,9 +1,9 @@
 #include "game/root/PlatformSettings.h"
 
-#include "engine/JsonUtility.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
-#include "engine/TextAsset.h"
+#include "engine/assets/JsonUtility.h"
+#include "engine/assets/Resources.h"
+#include "engine/assets/TextAsset.h"
+#include "engine/core/Log.h"
 #include "foundation/framework/QVMisc.h"
 #include "sdk/NativeBridge.h"
 #include "sdk/PlatformServices.h"

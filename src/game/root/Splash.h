@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/DateTime.h"
-#include "engine/Reflection.h"
-#include "engine/Task.h"
+#include "engine/assets/Reflection.h"
+#include "engine/core/Component.h"
+#include "engine/core/Task.h"
+#include "engine/time/DateTime.h"
 
 #include <string>
 

@@ -1,13 +1,13 @@
 #include "engine/ui/Canvas.h"
 
-#include "UiFixture.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Screen.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "support/UiFixture.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

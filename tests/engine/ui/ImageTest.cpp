@@ -1,11 +1,11 @@
 #include "engine/ui/Image.h"
 
-#include "UiFixture.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "support/UiFixture.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

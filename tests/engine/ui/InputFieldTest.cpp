@@ -1,12 +1,12 @@
 #include "engine/ui/InputField.h"
 
-#include "UiFixture.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "support/UiFixture.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,12 +1,12 @@
 #include "engine/ui/ScrollRect.h"
 
-#include "UiFixture.h"
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
+#include "support/UiFixture.h"
 
 #include <gtest/gtest.h>
 #include <vector>

@@ -1,11 +1,11 @@
 #include "engine/ui/Slider.h"
 
-#include "UiFixture.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "support/UiFixture.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

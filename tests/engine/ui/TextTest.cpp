@@ -1,10 +1,10 @@
 #include "engine/ui/Text.h"
 
-#include "UiFixture.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
+#include "support/UiFixture.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,11 +1,11 @@
 #include "engine/ui/Toggle.h"
 
-#include "UiFixture.h"
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ToggleGroup.h"
+#include "support/UiFixture.h"
 
 #include <gtest/gtest.h>
 #include <string>

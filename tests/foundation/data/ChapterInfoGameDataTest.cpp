@@ -1,6 +1,6 @@
 #include "foundation/data/ChapterInfoGameData.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "foundation/data/StageInfoGameData.h"
 
 #include <gtest/gtest.h>

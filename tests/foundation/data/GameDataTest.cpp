@@ -1,8 +1,8 @@
 #include "foundation/data/GameData.h"
 
-#include "engine/DateTime.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Log.h"
+#include "engine/time/DateTime.h"
 #include "foundation/data/OrvelContractResolver.h"
 #include "foundation/data/ShopUpgradeType.h"
 #include "foundation/data/TableLoadError.h"

@@ -1,7 +1,7 @@
 #include "foundation/data/TableContainer.h"
 
-#include "engine/Log.h"
-#include "engine/Resources.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Log.h"
 #include "foundation/data/AbilityInfoGameData.h"
 #include "foundation/data/ChapterInfoGameData.h"
 #include "foundation/data/ConstInfoGameData.h"

@@ -1,6 +1,6 @@
 #include "foundation/framework/QVMisc.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 #include "foundation/save/Const.h"
 
-#include "engine/Clock.h"
-#include "engine/CultureInfo.h"
-#include "engine/DateTime.h"
-#include "engine/Log.h"
-#include "engine/ManualClock.h"
+#include "engine/core/Log.h"
+#include "engine/text/CultureInfo.h"
+#include "engine/time/Clock.h"
+#include "engine/time/DateTime.h"
+#include "engine/time/ManualClock.h"
 
 #include <functional>
 #include <gtest/gtest.h>

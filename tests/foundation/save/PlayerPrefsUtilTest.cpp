@@ -1,9 +1,9 @@
 #include "foundation/save/PlayerPrefsUtil.h"
 
-#include "engine/CultureInfo.h"
-#include "engine/DateTime.h"
-#include "engine/Log.h"
-#include "engine/PlayerPrefs.h"
+#include "engine/core/Log.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/text/CultureInfo.h"
+#include "engine/time/DateTime.h"
 #include "foundation/save/SaveStoreFixture.h"
 
 #include <cstdint>

@@ -1,10 +1,10 @@
 #include "foundation/save/SaveManager.h"
 
-#include "engine/Clock.h"
-#include "engine/DateTime.h"
-#include "engine/Log.h"
-#include "engine/ManualClock.h"
-#include "engine/PlayerPrefs.h"
+#include "engine/core/Log.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/time/Clock.h"
+#include "engine/time/DateTime.h"
+#include "engine/time/ManualClock.h"
 #include "foundation/save/PlayerPrefsUtil.h"
 #include "foundation/save/SaveStoreFixture.h"
 

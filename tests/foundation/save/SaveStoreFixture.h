@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/Clock.h"
-#include "engine/CultureInfo.h"
-#include "engine/DateTime.h"
-#include "engine/Format.h"
-#include "engine/PlayerPrefs.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/text/CultureInfo.h"
+#include "engine/text/Format.h"
+#include "engine/time/Clock.h"
+#include "engine/time/DateTime.h"
 #include "support/EngineFixture.h"
 
 #include <functional>

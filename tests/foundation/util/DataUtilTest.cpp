@@ -1,7 +1,7 @@
 #include "foundation/util/DataUtil.h"
 
-#include "engine/CultureInfo.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
+#include "engine/text/CultureInfo.h"
 #include "foundation/data/StageProductData.h"
 
 #include <cmath>

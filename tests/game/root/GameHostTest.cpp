@@ -1,6 +1,6 @@
 #include "game/root/GameHost.h"
 
-#include "engine/PlayerPrefs.h"
+#include "engine/store/PlayerPrefs.h"
 #include "foundation/save/Const.h"
 #include "support/TempDir.h"
 

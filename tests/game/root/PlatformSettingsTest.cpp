@@ -1,7 +1,7 @@
 #include "game/root/PlatformSettings.h"
 
-#include "engine/Log.h"
-#include "engine/Resources.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Log.h"
 #include "foundation/framework/QVMisc.h"
 #include "game/GameFixture.h"
 #include "sdk/NativeBridge.h"

@@ -1,0 +1,38 @@
+#include "engine/time/Clock.h"
+
+#include "engine/time/SystemClock.h"
+
+#include <mutex>
+
+namespace engine {
+namespace {
+
+struct ClockSlot {
+    std::mutex mutex;
+    std::shared_ptr<IClock> clock = std::make_shared<SystemClock>();
+};
+
+ClockSlot& Slot() {
+    static ClockSlot slot;
+    return slot;
+}
+
+} // namespace
+
+std::shared_ptr<IClock> Clock::Current() {
+    ClockSlot& slot = Slot();
+    std::lock_guard lock(slot.mutex);
+    return slot.clock;
+}
+
+std::shared_ptr<IClock> Clock::Set(std::shared_ptr<IClock> clock) {
+    if (!clock) {
+        clock = std::make_shared<SystemClock>();
+    }
+    ClockSlot& slot = Slot();
+    std::lock_guard lock(slot.mutex);
+    slot.clock.swap(clock);
+    return clock;
+}
+
+} // namespace engine

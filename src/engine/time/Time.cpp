@@ -1,0 +1,28 @@
+#include "engine/time/Time.h"
+
+namespace engine {
+
+float Time::DeltaTime() { return inFixedStep ? kFixedDeltaTime : scaledDelta; }
+
+void Time::Reset() {
+    unscaledDelta = 0;
+    scaledDelta = 0;
+    scaledTime = 0;
+    unscaledTime = 0;
+    timeScale = 1;
+    frameCount = 0;
+    inFixedStep = false;
+}
+
+void Time::BeginFrame(double unscaledDt) {
+    if (unscaledDt < 0) {
+        unscaledDt = 0;
+    }
+    ++frameCount;
+    unscaledDelta = static_cast<float>(unscaledDt);
+    scaledDelta = static_cast<float>(unscaledDt * timeScale);
+    unscaledTime += unscaledDt;
+    scaledTime += unscaledDt * timeScale;
+}
+
+} // namespace engine
