@@ -15,10 +15,6 @@ bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b) {
 CultureInfo MakeEnglishUnitedStates() {
     CultureInfo c;
     c.name = "en-US";
-    c.positiveInfinitySymbol = "\u221E";
-    c.negativeInfinitySymbol = "-\u221E";
-    c.percentPositivePattern = 1;
-    c.percentNegativePattern = 1;
     c.shortDatePattern = "M/d/yyyy";
     c.longDatePattern = "dddd, MMMM d, yyyy";
     c.shortTimePattern = "h:mm tt";
@@ -35,8 +31,8 @@ CultureInfo MakeGermanGermany() {
     c.numberGroupSeparator = ".";
     c.percentDecimalSeparator = ",";
     c.percentGroupSeparator = ".";
-    c.positiveInfinitySymbol = "\u221E";
-    c.negativeInfinitySymbol = "-\u221E";
+    c.positiveInfinitySymbol = "+unendlich";
+    c.negativeInfinitySymbol = "-unendlich";
     c.dateSeparator = ".";
     c.shortDatePattern = "dd.MM.yyyy";
     c.longDatePattern = "dddd, d. MMMM yyyy";
@@ -55,12 +51,12 @@ CultureInfo MakeFrenchFrance() {
     CultureInfo c;
     c.name = "fr-FR";
     c.numberDecimalSeparator = ",";
-    // Current ICU data groups French digits with a narrow no-break space.
-    c.numberGroupSeparator = "\u202F";
+    // A no-break space, as the game's runtime groups French digits (newer data has the narrow one, U+202F).
+    c.numberGroupSeparator = "\u00A0";
     c.percentDecimalSeparator = ",";
-    c.percentGroupSeparator = "\u202F";
-    c.positiveInfinitySymbol = "\u221E";
-    c.negativeInfinitySymbol = "-\u221E";
+    c.percentGroupSeparator = "\u00A0";
+    c.positiveInfinitySymbol = "+Infini";
+    c.negativeInfinitySymbol = "-Infini";
     c.shortDatePattern = "dd/MM/yyyy";
     c.longDatePattern = "dddd d MMMM yyyy";
     c.monthDayPattern = "d MMMM";
@@ -77,12 +73,8 @@ CultureInfo MakeFrenchFrance() {
 CultureInfo MakeKoreanKorea() {
     CultureInfo c;
     c.name = "ko-KR";
-    c.positiveInfinitySymbol = "\u221E";
-    c.negativeInfinitySymbol = "-\u221E";
-    c.percentPositivePattern = 1;
-    c.percentNegativePattern = 1;
-    c.dateSeparator = ". ";
-    c.shortDatePattern = "yyyy. M. d.";
+    c.dateSeparator = "-";
+    c.shortDatePattern = "yyyy-MM-dd";
     c.longDatePattern = "yyyy\uB144 M\uC6D4 d\uC77C dddd";
     c.shortTimePattern = "tt h:mm";
     c.longTimePattern = "tt h:mm:ss";

@@ -9,7 +9,9 @@
 namespace engine {
 
 // What a language and region changes in number and date text. Plain data: tests build their own variants.
-// Patterns use the custom date specifiers of Format (yyyy, MM, dd, HH, mm, ss, tt, ...).
+// Patterns use the custom date specifiers of Format (yyyy, MM, dd, HH, mm, ss, tt, ...). The named cultures carry
+// the data of the runtime the game's texts were designed on, not the newer data of today's libraries: "5 %" in
+// en-US, a no-break space grouping French digits, "yyyy-MM-dd" for a Korean short date.
 struct CultureInfo {
     std::string name;
 

@@ -47,10 +47,11 @@ private:
 // return nullopt without a log line, since a failed parse is often the expected answer.
 class Format {
 public:
-    // Doubles: no format (or "G", "R") is the shortest text that reads back to the same double.
+    // Doubles: no format (or "G") is the 15-significant-digit text; "R" is the text that reads back to the same
+    // double (15 digits when they do, else 17).
     static std::string ToString(double value, std::string_view format = {},
                                 const CultureInfo& culture = CultureInfo::Current());
-    // Floats: no format is the shortest text that reads back to the same float.
+    // Floats: no format is the 7-significant-digit text; "R" reads back to the same float (7 digits, else 9).
     static std::string ToString(float value, std::string_view format = {},
                                 const CultureInfo& culture = CultureInfo::Current());
     template <std::integral T>

@@ -4,34 +4,37 @@
 #include "engine/text/CultureInfo.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace engine {
 namespace {
 
 // A decimal number as a digit string: value = 0.d1d2d3... x 10^scale. No leading or trailing zeros are kept, so
-// zero is the empty string with scale 0.
+// zero is the empty string with scale 0. Zero is never negative: the game's runtime writes -0.4 with "F0" as "0".
 struct DecimalDigits {
     std::string digits;
     int scale = 0;
     bool negative = false;
-    // Binary floating point keeps the sign of zero ("-0", "-0.00"); integers never have one.
-    bool floating = false;
 };
 
-// Digits past these are noise for the platform's custom formats, which work from a rounded digit string.
-constexpr int DoubleCustomDigits = 15;
-constexpr int FloatCustomDigits = 7;
-// The shortest round-trip form stays positional up to this many integer digits.
-constexpr int DoubleRoundTripDigits = 17;
-constexpr int FloatRoundTripDigits = 9;
-// Enough digits to hold any double exactly (767 significant, 1074 after the point).
-constexpr int kExactSignificant = 800;
-constexpr int kExactFraction = 1100;
+// Every format of a double starts from this many significant digits, a float's from 7; the longer forms serve
+// "R" when the short text does not read back, and "E" or "G" asking for more digits than the short form holds.
+template <class T> struct Precision;
+template <> struct Precision<double> {
+    static constexpr int Short = 15;
+    static constexpr int Long = 17;
+};
+template <> struct Precision<float> {
+    static constexpr int Short = 7;
+    static constexpr int Long = 9;
+};
+
 constexpr int MaxPrecision = 999;
 
 constexpr std::string_view PerMille = "\u2030";
@@ -43,30 +46,6 @@ void TrimTrailingZeros(DecimalDigits& number) {
     if (number.digits.empty()) {
         number.scale = 0;
     }
-}
-
-// Reads the "d.ddde+x" form of std::to_chars.
-DecimalDigits FromScientificText(std::string_view text) {
-    DecimalDigits number;
-    const size_t e = text.find('e');
-    for (size_t i = 0; i < e; ++i) {
-        if (text[i] != '.') {
-            number.digits.push_back(text[i]);
-        }
-    }
-    int exponent = 0;
-    std::string_view exponentText = text.substr(e + 1);
-    if (!exponentText.empty() && exponentText.front() == '+') {
-        exponentText.remove_prefix(1);
-    }
-    std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
-    number.scale = exponent + 1;
-    TrimTrailingZeros(number);
-    if (number.digits.empty() || number.digits.front() == '0') {
-        number.digits.clear();
-        number.scale = 0;
-    }
-    return number;
 }
 
 // Reads the "ddd.ddd" form of std::to_chars.
@@ -91,61 +70,46 @@ DecimalDigits FromFixedText(std::string_view text) {
     return number;
 }
 
-template <class T> DecimalDigits Finish(DecimalDigits number, T value) {
-    number.negative = std::signbit(value);
-    number.floating = true;
-    return number;
-}
-
-template <class T> DecimalDigits ShortestDigits(T value) {
+// The exact decimal value of a binary number. A double m x 2^-k (m odd) has exactly k digits after the point, so
+// the fixed form with k decimals is exact and no longer than it needs to be.
+DecimalDigits ExactDigits(double value) {
+    DecimalDigits number;
     if (value == 0) {
-        return Finish(DecimalDigits{}, value);
+        return number;
     }
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific);
-    return Finish(FromScientificText(std::string_view(buffer, result.ptr - buffer)), value);
-}
-
-template <class T> DecimalDigits SignificantDigits(T value, int count) {
-    if (value == 0) {
-        return Finish(DecimalDigits{}, value);
-    }
-    std::string buffer(static_cast<size_t>(count) + 32, '\0');
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value),
-                                      std::chars_format::scientific, count - 1);
-    return Finish(FromScientificText(std::string_view(buffer.data(), result.ptr - buffer.data())), value);
-}
-
-template <class T> DecimalDigits FractionDigits(T value, int count) {
-    if (value == 0) {
-        return Finish(DecimalDigits{}, value);
-    }
+    const double magnitude = std::fabs(value);
+    int exponent = 0;
+    const double fraction = std::frexp(magnitude, &exponent);
+    const auto mantissa = static_cast<uint64_t>(std::ldexp(fraction, 53));
+    const int binaryPoint = 53 - exponent - std::countr_zero(mantissa);
+    const int decimals = std::max(binaryPoint, 0);
     // Room for the 309 integer digits of the largest double.
-    std::string buffer(static_cast<size_t>(count) + 330, '\0');
+    std::string buffer(static_cast<size_t>(decimals) + 330, '\0');
     const auto result =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value), std::chars_format::fixed, count);
-    return Finish(FromFixedText(std::string_view(buffer.data(), result.ptr - buffer.data())), value);
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude, std::chars_format::fixed, decimals);
+    number = FromFixedText(std::string_view(buffer.data(), static_cast<size_t>(result.ptr - buffer.data())));
+    number.negative = value < 0;
+    return number;
 }
 
 DecimalDigits IntegerDigits(bool negative, uint64_t magnitude) {
     DecimalDigits number;
+    if (magnitude == 0) {
+        return number;
+    }
     number.digits = std::to_string(magnitude);
     number.scale = static_cast<int>(number.digits.size());
-    number.negative = negative && magnitude != 0;
+    number.negative = negative;
     TrimTrailingZeros(number);
-    if (magnitude == 0) {
-        number.digits.clear();
-        number.scale = 0;
-    }
     return number;
 }
 
-// Cuts the digits to the first pos. Correctly rounded digits (standard formats on floating point) are only cut;
-// otherwise the next digit rounds half away from zero.
-void RoundDigits(DecimalDigits& number, int pos, bool correctlyRounded) {
+// Cuts the digits to the first pos; the next digit rounds the rest half away from zero. A number that rounds to
+// zero loses its sign.
+void RoundDigits(DecimalDigits& number, int pos) {
     const int length = static_cast<int>(number.digits.size());
     int i = std::clamp(pos, 0, length);
-    if (i == pos && i < length && !correctlyRounded && number.digits[i] >= '5') {
+    if (i == pos && i < length && number.digits[i] >= '5') {
         while (i > 0 && number.digits[i - 1] == '9') {
             --i;
         }
@@ -161,13 +125,28 @@ void RoundDigits(DecimalDigits& number, int pos, bool correctlyRounded) {
             --i;
         }
     }
-    number.digits.resize(i);
+    number.digits.resize(static_cast<size_t>(i));
     if (i == 0) {
-        if (!number.floating) {
-            number.negative = false;
-        }
+        number.negative = false;
         number.scale = 0;
     }
+}
+
+// The value rounded to count significant digits, an exact tie away from zero: the digits every format of a
+// binary number starts from. Digits past count read as zeros.
+template <class T> DecimalDigits SignificantDigits(T value, int count) {
+    DecimalDigits number = ExactDigits(static_cast<double>(value));
+    RoundDigits(number, count);
+    return number;
+}
+
+// Whether the digits read back as value, with our own correctly rounded reading.
+template <class T> bool ReadsBackAs(const DecimalDigits& number, T value) {
+    const std::string text = (number.negative ? "-" : "") + number.digits + "e" +
+                             std::to_string(number.scale - static_cast<int>(number.digits.size()));
+    T back{};
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), back);
+    return result.ec == std::errc() && back == value;
 }
 
 char DigitAt(const DecimalDigits& number, int index) {
@@ -476,7 +455,7 @@ std::string FormatCustom(DecimalDigits number, std::string_view format, const Cu
             number.scale += layout.scaleAdjust;
             const int pos =
                 layout.scientific ? layout.digitCount : number.scale + layout.digitCount - layout.decimalPos;
-            RoundDigits(number, pos, false);
+            RoundDigits(number, pos);
             if (number.digits.empty()) {
                 // Rounded away to zero: the zero section, if there is one, takes over.
                 const size_t zeroSection = FindSection(format, 2);
@@ -486,9 +465,7 @@ std::string FormatCustom(DecimalDigits number, std::string_view format, const Cu
                 }
             }
         } else {
-            if (!number.floating) {
-                number.negative = false;
-            }
+            number.negative = false;
             number.scale = 0;
         }
         break;
@@ -632,13 +609,13 @@ std::string FormatCustom(DecimalDigits number, std::string_view format, const Cu
 }
 
 // The standard formats once the digits are known.
-std::string FormatStandard(DecimalDigits number, const StandardFormat& format, int maxDigits, bool correctlyRounded,
+std::string FormatStandard(DecimalDigits number, const StandardFormat& format, int maxDigits,
                            const CultureInfo& culture) {
     std::string out;
     switch (format.letter) {
         case 'F':
         case 'N': {
-            RoundDigits(number, number.scale + maxDigits, correctlyRounded);
+            RoundDigits(number, number.scale + maxDigits);
             std::string body;
             const bool grouped = format.letter == 'N';
             AppendFixed(body, number, maxDigits, grouped ? &culture.numberGroupSizes : nullptr,
@@ -654,7 +631,7 @@ std::string FormatStandard(DecimalDigits number, const StandardFormat& format, i
             return out;
         }
         case 'E':
-            RoundDigits(number, maxDigits, correctlyRounded);
+            RoundDigits(number, maxDigits);
             if (number.negative) {
                 out += culture.negativeSign;
             }
@@ -664,7 +641,7 @@ std::string FormatStandard(DecimalDigits number, const StandardFormat& format, i
             if (!number.digits.empty()) {
                 number.scale += 2;
             }
-            RoundDigits(number, number.scale + maxDigits, correctlyRounded);
+            RoundDigits(number, number.scale + maxDigits);
             std::string body;
             AppendFixed(body, number, maxDigits, &culture.percentGroupSizes, culture.percentDecimalSeparator,
                         culture.percentGroupSeparator);
@@ -681,7 +658,7 @@ std::string FormatStandard(DecimalDigits number, const StandardFormat& format, i
             return out;
         }
         default: // 'G'
-            RoundDigits(number, maxDigits, correctlyRounded);
+            RoundDigits(number, maxDigits);
             if (number.negative) {
                 out += culture.negativeSign;
             }
@@ -690,10 +667,13 @@ std::string FormatStandard(DecimalDigits number, const StandardFormat& format, i
     }
 }
 
+// The game's texts were designed on a runtime whose formats all start from the value rounded to 15 significant
+// digits (7 for a float), then round that digit text half away from zero: 0.015 "N2" is "0.02" and 1.005 "F2" is
+// "1.01", though the doubles lie just below the ties. Only "E" past 14 decimals and "G" past 15 digits (6 and 7
+// for a float) start from 17 (9), and "R" takes the longer digits when the short ones do not read back.
 template <class T> std::string FormatBinaryFloat(T value, std::string_view format, const CultureInfo& culture) {
-    constexpr bool isDouble = std::is_same_v<T, double>;
-    constexpr int customDigits = isDouble ? DoubleCustomDigits : FloatCustomDigits;
-    constexpr int roundTripDigits = isDouble ? DoubleRoundTripDigits : FloatRoundTripDigits;
+    constexpr int shortDigits = Precision<T>::Short;
+    constexpr int longDigits = Precision<T>::Long;
     if (std::isnan(value)) {
         return culture.nanSymbol;
     }
@@ -702,33 +682,36 @@ template <class T> std::string FormatBinaryFloat(T value, std::string_view forma
     }
     std::optional<StandardFormat> standard = ParseStandard(format);
     if (!standard) {
-        return FormatCustom(SignificantDigits(value, customDigits), format, culture);
+        return FormatCustom(SignificantDigits(value, shortDigits), format, culture);
     }
     const int precision = standard->precision;
     switch (standard->letter) {
-        case 'R':
-        case 'G':
-            if (standard->letter == 'R' || precision <= 0) {
-                DecimalDigits number = ShortestDigits(value);
-                const int maxDigits = std::max(static_cast<int>(number.digits.size()), roundTripDigits);
-                return FormatStandard(std::move(number), {'G', standard->lower, -1}, maxDigits, true, culture);
+        case 'R': {
+            const StandardFormat general{'G', standard->lower, -1};
+            DecimalDigits number = SignificantDigits(value, shortDigits);
+            if (ReadsBackAs(number, value)) {
+                return FormatStandard(std::move(number), general, shortDigits, culture);
             }
-            return FormatStandard(SignificantDigits(value, precision), *standard, precision, true, culture);
-        // The game's coin text relies on these rounding half away from zero, on the exact value of the binary
-        // number (1.125 "F2" is "1.13"; 0.285, which is 0.28499..., is "0.28"), so they start from its exact
-        // digits: a double has at most 767 significant and 1074 fractional ones.
+            return FormatStandard(SignificantDigits(value, longDigits), general, longDigits, culture);
+        }
+        case 'G': {
+            const int source = precision > shortDigits ? longDigits : shortDigits;
+            return FormatStandard(SignificantDigits(value, source), *standard, precision <= 0 ? source : precision,
+                                  culture);
+        }
         case 'E': {
             const int digits = (precision < 0 ? 6 : precision) + 1;
-            return FormatStandard(SignificantDigits(value, kExactSignificant), *standard, digits, false, culture);
+            const int source = digits > shortDigits ? longDigits : shortDigits;
+            return FormatStandard(SignificantDigits(value, source), *standard, digits, culture);
         }
         case 'F':
         case 'N': {
             const int digits = precision < 0 ? culture.numberDecimalDigits : precision;
-            return FormatStandard(FractionDigits(value, kExactFraction), *standard, digits, false, culture);
+            return FormatStandard(SignificantDigits(value, shortDigits), *standard, digits, culture);
         }
         case 'P': {
             const int digits = precision < 0 ? culture.percentDecimalDigits : precision;
-            return FormatStandard(FractionDigits(value, kExactFraction), *standard, digits, false, culture);
+            return FormatStandard(SignificantDigits(value, shortDigits), *standard, digits, culture);
         }
         default:
             Log::Warning("Format: \"{}\" is not a format for a floating-point number", format);
@@ -779,21 +762,20 @@ std::string NumberFormatter::FormatInteger(bool negative, uint64_t magnitude, ui
             DecimalDigits number = IntegerDigits(negative, magnitude);
             if (standard->letter == 'R' || precision <= 0) {
                 const int maxDigits = std::max(static_cast<int>(number.digits.size()), number.scale);
-                return FormatStandard(std::move(number), {'G', standard->lower, -1}, std::max(maxDigits, 1), false,
-                                      culture);
+                return FormatStandard(std::move(number), {'G', standard->lower, -1}, std::max(maxDigits, 1), culture);
             }
-            return FormatStandard(std::move(number), *standard, precision, false, culture);
+            return FormatStandard(std::move(number), *standard, precision, culture);
         }
         case 'E':
             return FormatStandard(IntegerDigits(negative, magnitude), *standard, (precision < 0 ? 6 : precision) + 1,
-                                  false, culture);
+                                  culture);
         case 'F':
         case 'N':
             return FormatStandard(IntegerDigits(negative, magnitude), *standard,
-                                  precision < 0 ? culture.numberDecimalDigits : precision, false, culture);
+                                  precision < 0 ? culture.numberDecimalDigits : precision, culture);
         case 'P':
             return FormatStandard(IntegerDigits(negative, magnitude), *standard,
-                                  precision < 0 ? culture.percentDecimalDigits : precision, false, culture);
+                                  precision < 0 ? culture.percentDecimalDigits : precision, culture);
         default:
             Log::Warning("Format: \"{}\" is not a format for an integer", format);
             return FormatInteger(negative, magnitude, bits, byteWidth, {}, culture);

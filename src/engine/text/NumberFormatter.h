@@ -11,9 +11,11 @@ struct CultureInfo;
 // Number to text with the platform's standard ("F2", "N0", "E6", "P", "G", "R", "D3", "X") and custom
 // ("#,##0.##%", "0.0;-0.0;zero") formats. Format is the public entry point; this is where the rules live.
 //
-// Digits come from the exact binary value: standard formats round it correctly, ties to even, as the platform's
-// formatter does; custom formats first take 15 significant digits (7 for float), then round that digit string half
-// away from zero, which is why 0.125 gives "0.13" with "0.00" but "0.12" with "F2".
+// The rules are those of the runtime the game was designed on: a double enters every format as its value rounded to
+// 15 significant digits (a float as 7), an exact tie away from zero, and the format then rounds that digit text half
+// away from zero. So 0.015 (0.01499999... in binary) is "0.02" with "N2", and digits past the 15th are zeros. "G"
+// and no format write those 15 digits; "R" writes them when they read back to the same double, else 17. A text
+// whose digits are all zeros has no minus sign. Integers format exactly.
 class NumberFormatter {
 public:
     static std::string Format(double value, std::string_view format, const CultureInfo& culture);

@@ -17,17 +17,29 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// Length of separator at pos, or 0. A typed space stands for the no-break spaces some cultures group with,
-// since nobody can type those.
+bool IsSpaceLike(std::string_view separator) {
+    return separator == "\u00A0" || separator == "\u202F";
+}
+
+// Length of separator at pos, or 0. Where a culture groups with a no-break space, a typed space and the other
+// no-break space stand for it: nobody can type those, and earlier builds grouped French digits with U+202F.
 size_t Match(std::string_view text, size_t pos, std::string_view separator) {
     if (separator.empty() || pos >= text.size()) {
         return 0;
     }
-    if (text.substr(pos).starts_with(separator)) {
+    const std::string_view rest = text.substr(pos);
+    if (rest.starts_with(separator)) {
         return separator.size();
     }
-    if ((separator == "\u00A0" || separator == "\u202F") && text[pos] == ' ') {
-        return 1;
+    if (IsSpaceLike(separator)) {
+        if (rest.front() == ' ') {
+            return 1;
+        }
+        for (const std::string_view space : {"\u00A0", "\u202F"}) {
+            if (rest.starts_with(space)) {
+                return space.size();
+            }
+        }
     }
     return 0;
 }
@@ -136,15 +148,26 @@ std::optional<Scanned> ScanFloat(std::string_view text, const CultureInfo& cultu
     return number;
 }
 
+// The culture's symbols, and whatever culture wrote them, "Infinity" and "\u221E" with or without a sign.
 template <class T> std::optional<T> SpecialValue(std::string_view text, const CultureInfo& culture) {
     const std::string_view trimmed = Trim(text);
     auto is = [&](std::string_view symbol) { return !symbol.empty() && EqualsIgnoreAsciiCase(trimmed, symbol); };
-    const std::string positiveInfinity = culture.positiveSign + culture.positiveInfinitySymbol;
-    if (is(culture.positiveInfinitySymbol) || is(positiveInfinity) || is("Infinity") || is("+Infinity")) {
-        return std::numeric_limits<T>::infinity();
+    auto isSigned = [&](std::string_view symbol, const std::string& sign) {
+        return is(symbol) || is(sign + std::string(symbol));
+    };
+    for (const std::string_view symbol :
+         {std::string_view(culture.positiveInfinitySymbol), std::string_view("Infinity"), std::string_view("\u221E")}) {
+        if (isSigned(symbol, culture.positiveSign) || isSigned(symbol, "+")) {
+            return std::numeric_limits<T>::infinity();
+        }
     }
-    if (is(culture.negativeInfinitySymbol) || is("-Infinity")) {
+    if (is(culture.negativeInfinitySymbol)) {
         return -std::numeric_limits<T>::infinity();
+    }
+    for (const std::string_view symbol : {std::string_view("Infinity"), std::string_view("\u221E")}) {
+        if (is(culture.negativeSign + std::string(symbol)) || is("-" + std::string(symbol))) {
+            return -std::numeric_limits<T>::infinity();
+        }
     }
     const std::string positiveNaN = culture.positiveSign + culture.nanSymbol;
     const std::string negativeNaN = culture.negativeSign + culture.nanSymbol;
@@ -159,10 +182,11 @@ template <class T> std::optional<T> ParseBinaryFloat(std::string_view text, cons
     if (!scanned) {
         return SpecialValue<T>(text, culture);
     }
-    const T sign = scanned->negative ? T(-1) : T(1);
+    // Zero has no sign, as the game's runtime reads it: "-0" is 0.
     if (scanned->digits.empty()) {
-        return sign * T(0);
+        return T(0);
     }
+    const T sign = scanned->negative ? T(-1) : T(1);
     // digits x 10^(exponent - digit count), written for from_chars, which rounds correctly.
     const int64_t pointShift = scanned->exponent - static_cast<int64_t>(scanned->digits.size());
     const std::string form = scanned->digits + "e" + std::to_string(pointShift);
@@ -172,6 +196,9 @@ template <class T> std::optional<T> ParseBinaryFloat(std::string_view text, cons
         value = scanned->exponent > 0 ? std::numeric_limits<T>::infinity() : T(0);
     } else if (result.ec != std::errc()) {
         return std::nullopt;
+    }
+    if (value == 0) {
+        return T(0);
     }
     return sign * value;
 }

@@ -102,7 +102,7 @@ std::string DataUtil::ToCoinString(double number, const engine::CultureInfo& cul
         return "0";
     }
     // Two decimals, a half rounded away from zero on the decimal digits the scientific step kept: 1005 coins are
-    // 1.005 and show as 1.01a. "F2" would round the double nearest 1.005, which lies just below it, to 1.00.
+    // 1.005 and show as 1.01a, though the double nearest 1.005 lies just below it.
     std::string digits = engine::Format::ToString(*mantissa * std::pow(10.0, *exponent % 3), "0.00", culture);
     // Only the '.' form: in a culture with a decimal comma "12,00a" keeps its zeros and still reads back.
     RemoveAll(digits, ".00");

@@ -77,7 +77,7 @@ TEST(DateTimeFormatterTest, StandardFormats) {
         {Morning, "G", "en-US", "3/9/2025 7:05:03 AM"},
         {DateTime(2026, 12, 18), "G", "en-US", "12/18/2026 12:00:00 AM"},
         {Morning, "G", "de-DE", "09.03.2025 07:05:03"},
-        {Morning, "G", "ko-KR", "2025. 3. 9. \uC624\uC804 7:05:03"},
+        {Morning, "G", "ko-KR", "2025-03-09 \uC624\uC804 7:05:03"},
         {Morning, "g", "fr-FR", "09/03/2025 07:05"},
         {Morning, "d", "en-US", "3/9/2025"},
         {Morning, "D", "en-US", "Sunday, March 9, 2025"},
@@ -93,6 +93,30 @@ TEST(DateTimeFormatterTest, StandardFormats) {
         {Morning, "o", "ko-KR", "2025-03-09T07:05:03.0456789"},
         {DateTime::SpecifyKind(Morning, DateTimeKind::Utc), "o", "", "2025-03-09T07:05:03.0456789Z"},
         {Morning, "r", "de-DE", "Sun, 09 Mar 2025 07:05:03 GMT"},
+    });
+}
+
+// Each culture's date separator and general, short date and long time patterns, as the game's runtime has them.
+TEST(DateTimeFormatterTest, CulturePatterns) {
+    const DateTime afternoon(1977, 1, 9, 15, 39, 50);
+    Check({
+        {afternoon, "G", "", "01/09/1977 15:39:50"},
+        {afternoon, "d", "", "01/09/1977"},
+        {afternoon, "dd/MM/yyyy", "", "09/01/1977"},
+        {afternoon, "G", "en-US", "1/9/1977 3:39:50 PM"},
+        {afternoon, "d", "en-US", "1/9/1977"},
+        {afternoon, "dd/MM/yyyy", "en-US", "09/01/1977"},
+        {afternoon, "G", "de-DE", "09.01.1977 15:39:50"},
+        {afternoon, "d", "de-DE", "09.01.1977"},
+        {afternoon, "dd/MM/yyyy", "de-DE", "09.01.1977"},
+        {afternoon, "G", "fr-FR", "09/01/1977 15:39:50"},
+        {afternoon, "d", "fr-FR", "09/01/1977"},
+        {afternoon, "dd/MM/yyyy", "fr-FR", "09/01/1977"},
+        {afternoon, "G", "ko-KR", "1977-01-09 \uC624\uD6C4 3:39:50"},
+        {afternoon, "d", "ko-KR", "1977-01-09"},
+        {afternoon, "g", "ko-KR", "1977-01-09 \uC624\uD6C4 3:39"},
+        {afternoon, "dd/MM/yyyy", "ko-KR", "09-01-1977"},
+        {DateTime(1977, 1, 9, 9, 5, 0), "G", "ko-KR", "1977-01-09 \uC624\uC804 9:05:00"},
     });
 }
 

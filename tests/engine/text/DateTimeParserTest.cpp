@@ -125,8 +125,10 @@ TEST_F(DateTimeParserTest, GeneralParsingTakesTheCommonForms) {
         {"1/2/2026  3:04:05   pm", "en-US", DateTime(2026, 1, 2, 15, 4, 5)},
         {"18.12.2026 15:04:05", "de-DE", DateTime(2026, 12, 18, 15, 4, 5)},
         {"18.12.2026", "de-DE", DateTime(2026, 12, 18)},
-        {"2026. 12. 18. \uC624\uD6C4 3:04:05", "ko-KR", DateTime(2026, 12, 18, 15, 4, 5)},
-        {"2026. 12. 18. 15:04:05", "ko-KR", DateTime(2026, 12, 18, 15, 4, 5)},
+        {"2026-12-18 \uC624\uD6C4 3:04:05", "ko-KR", DateTime(2026, 12, 18, 15, 4, 5)},
+        {"2026-12-18 \uC624\uC804 3:04", "ko-KR", DateTime(2026, 12, 18, 3, 4, 0)},
+        {"1977-01-09 \uC624\uD6C4 3:39:50", "ko-KR", DateTime(1977, 1, 9, 15, 39, 50)},
+        {"2026-12-18 15:04:05", "ko-KR", DateTime(2026, 12, 18, 15, 4, 5)},
         {"Friday, December 18, 2026", "en-US", DateTime(2026, 12, 18)},
     };
     for (const GeneralCase& c : cases) {

@@ -48,7 +48,20 @@ TEST(NumberParserTest, DoublesInTheInvariantCulture) {
         EXPECT_EQ(*value, c.expected) << c.text;
     }
     EXPECT_TRUE(std::isnan(*Format::TryParseDouble("NaN", CultureInfo::Invariant())));
-    EXPECT_TRUE(std::signbit(*Format::TryParseDouble("-0", CultureInfo::Invariant())));
+}
+
+// Zero reads without a sign, however it is written, as the game's runtime reads it.
+TEST(NumberParserTest, ZeroHasNoSign) {
+    for (const char* text : {"-0", "-0.0", "-0e5", "-.0", "-1e-400", "0", "+0"}) {
+        const std::optional<double> value = Format::TryParseDouble(text, CultureInfo::Invariant());
+        ASSERT_TRUE(value.has_value()) << text;
+        EXPECT_EQ(*value, 0.0) << text;
+        EXPECT_FALSE(std::signbit(*value)) << text;
+        const std::optional<float> single = Format::TryParseFloat(text, CultureInfo::Invariant());
+        ASSERT_TRUE(single.has_value()) << text;
+        EXPECT_FALSE(std::signbit(*single)) << text;
+    }
+    EXPECT_TRUE(std::signbit(*Format::TryParseDouble("-4.9e-324", CultureInfo::Invariant())));
 }
 
 TEST(NumberParserTest, DoublesFollowTheCultureSeparators) {
@@ -62,10 +75,10 @@ TEST(NumberParserTest, DoublesFollowTheCultureSeparators) {
         {"de-DE", "1,5", 1.5},
         // The dot groups in German, so this is fifteen, as the platform reads it too.
         {"de-DE", "1.5", 15.0},
-        {"fr-FR", "1\u202F234,5", 1234.5},
+        {"fr-FR", "1\u00A0234,5", 1234.5},
+        {"fr-FR", "1\u00A0234\u00A0567,5", 1234567.5},
         // A typed space stands for the no-break space that French groups with.
         {"fr-FR", "1 234,5", 1234.5},
-        {"fr-FR", "\u221E", std::numeric_limits<double>::infinity()},
         {"en-US", "1,234.5", 1234.5},
         {"ko-KR", "-2.5", -2.5},
     };
@@ -73,6 +86,56 @@ TEST(NumberParserTest, DoublesFollowTheCultureSeparators) {
         const std::optional<double> value = Format::TryParseDouble(c.text, Named(c.culture));
         ASSERT_TRUE(value.has_value()) << c.text << " in " << c.culture;
         EXPECT_EQ(*value, c.expected) << c.text << " in " << c.culture;
+    }
+}
+
+// Each culture's own infinity symbols, and the forms other data writes: "Infinity" and "\u221E" read everywhere.
+TEST(NumberParserTest, InfinityInEveryCultureSpelling) {
+    struct Case {
+        const char* culture;
+        const char* text;
+        double expected;
+    };
+    const double infinity = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {"", "Infinity", infinity},         {"", "-Infinity", -infinity},    {"", "\u221E", infinity},
+        {"", "-\u221E", -infinity},         {"", "+\u221E", infinity},       {"en-US", "Infinity", infinity},
+        {"en-US", "\u221E", infinity},      {"en-US", "-\u221E", -infinity}, {"de-DE", "+unendlich", infinity},
+        {"de-DE", "-unendlich", -infinity}, {"de-DE", "\u221E", infinity},   {"de-DE", "-Infinity", -infinity},
+        {"fr-FR", "+Infini", infinity},     {"fr-FR", "-Infini", -infinity}, {"fr-FR", "\u221E", infinity},
+        {"fr-FR", "Infinity", infinity},    {"ko-KR", "Infinity", infinity}, {"ko-KR", "-\u221E", -infinity},
+    };
+    for (const Case& c : cases) {
+        const std::optional<double> value = Format::TryParseDouble(c.text, Named(c.culture));
+        ASSERT_TRUE(value.has_value()) << c.text << " in \"" << c.culture << "\"";
+        EXPECT_EQ(*value, c.expected) << c.text << " in \"" << c.culture << "\"";
+    }
+    EXPECT_FALSE(Format::TryParseDouble("unendlichx", Named("de-DE")).has_value());
+}
+
+// Texts the earlier formatter wrote (shortest round-trip digits, U+202F in French groups, "\u221E" for infinity,
+// "-0") still read as the values they were written from.
+TEST(NumberParserTest, TextsWrittenByThePreviousRulesReadTheSame) {
+    struct Case {
+        const char* culture;
+        const char* text;
+        double expected;
+    };
+    const Case cases[] = {
+        {"", "0.30000000000000004", 0.30000000000000004},
+        {"", "1.7976931348623157E+308", DBL_MAX},
+        {"", "5E-324", 5e-324},
+        {"", "30474.038168245552", 30474.03816824555},
+        {"", "10000000000000000", 1e16},
+        {"", "-0", 0.0},
+        {"fr-FR", "1\u202F234\u202F567,5", 1234567.5},
+        {"en-US", "\u221E", std::numeric_limits<double>::infinity()},
+        {"ko-KR", "-\u221E", -std::numeric_limits<double>::infinity()},
+    };
+    for (const Case& c : cases) {
+        const std::optional<double> value = Format::TryParseDouble(c.text, Named(c.culture));
+        ASSERT_TRUE(value.has_value()) << c.text << " in \"" << c.culture << "\"";
+        EXPECT_EQ(*value, c.expected) << c.text << " in \"" << c.culture << "\"";
     }
 }
 

@@ -61,6 +61,13 @@ TEST_F(DataUtilTest, ToCoinStringWritesLetterUnits) {
         {12000, "12a"},
         {123456, "123.46a"},
         {999999, "1000a"}, // 999.999a rounds to two decimals within its own unit
+        // Just below a tie in binary, on the tie in 15 digits: the seven-digit step rounds them up.
+        {999999.95, "1b"},
+        {-999999.95, "-1b"},
+        {680614.95, "680.62a"},
+        {1234.5, "1.23a"},
+        {1235, "1.24a"},
+        {1234.999, "1.23a"},
         {1e6, "1b"},
         {1234567, "1.23b"},
         {1.234e6, "1.23b"},
@@ -115,6 +122,25 @@ TEST_F(DataUtilTest, ToCoinValueReadsLetterUnits) {
         ASSERT_TRUE(value) << c.text;
         EXPECT_DOUBLE_EQ(*value, c.value) << c.text;
     }
+}
+
+// Balances saved before coin text followed the 15-digit rule read as the amounts they were written for: 999999.95
+// was saved as "1000a" and is "1b" now, both 1,000,000 coins.
+TEST_F(DataUtilTest, CoinTextsWrittenByThePreviousRulesReadTheSame) {
+    struct Case {
+        const char* oldText;
+        const char* newText;
+        double value;
+    };
+    for (const Case& c : std::vector<Case>{{"1000a", "1b", 1e6},
+                                           {"-1000a", "-1b", -1e6},
+                                           {"680.61a", "680.61a", 680610},
+                                           {"1000b", "1c", 1e9},
+                                           {"179.77cx", "179.77cx", Max}}) {
+        EXPECT_DOUBLE_EQ(DataUtil::ToCoinValue(c.oldText, Invariant()), c.value) << c.oldText;
+        EXPECT_DOUBLE_EQ(DataUtil::ToCoinValue(c.newText, Invariant()), c.value) << c.newText;
+    }
+    EXPECT_EQ(DataUtil::ToCoinString(DataUtil::ToCoinValue("1000a", Invariant()), Invariant()), "1b");
 }
 
 TEST_F(DataUtilTest, TextsThatAreNoCoinAmountGiveZeroWithAWarning) {
