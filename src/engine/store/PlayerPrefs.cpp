@@ -7,9 +7,11 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fmt/format.h>
 #include <limits>
 #include <optional>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -29,7 +31,12 @@ using Value = std::variant<std::int32_t, float, std::string>;
 enum class Kind : int { Int = 0, Float = 1, String = 2 };
 
 constexpr const char* FileName = "prefs.db";
+constexpr const char* LockFileName = "prefs.lock";
 constexpr mode_t FileMode = 0600;
+// How long a write waits for another connection's lock before it fails. The folder lock keeps other games out, so
+// only a brief holder (a backup, a tool reading the file) can be in the way; a frame may stall that long, a write
+// must not be lost to it.
+constexpr int BusyTimeoutMs = 1000;
 
 struct Store {
     sqlite3* db = nullptr;
@@ -40,6 +47,8 @@ struct Store {
     sqlite3_stmt* commit = nullptr;
     sqlite3_stmt* rollback = nullptr;
     std::string path;
+    // The folder lock's descriptor, held from Open to Close.
+    int lockFd = -1;
     std::unordered_map<std::string, Value> values;
     // What the next commit must carry. Kept so that a transaction that lost a write (a failed statement, or a
     // commit SQLite rolled back) can be rebuilt from the cache instead of silently dropping the change.
@@ -173,21 +182,34 @@ void CloseConnection(Store& s) {
     s.rebuildNeeded = false;
 }
 
-enum class OpenResult { Ok, Damaged, Failed };
+enum class Outcome { Ok, Damaged, InUse, NoAccess, Failed };
 
 struct OpenError {
-    OpenResult result = OpenResult::Ok;
+    Outcome result = Outcome::Ok;
     std::string reason;
 };
 
-// Damage is what renaming the file aside can cure; anything else (disk full, I/O, a lock held elsewhere) leaves
-// the file alone so the player's data is still there next time.
+bool IsAccessError(int error) {
+    return error == EACCES || error == EPERM || error == EROFS;
+}
+
+// Damage is what renaming the file aside can cure, and only SQLite saying so counts: a file that is not a
+// database, or one with broken pages. Anything else (rights, disk full, I/O, a lock held elsewhere, a database of
+// another shape or from a newer SQLite) leaves the file alone, so the player's data is still there once the cause
+// is fixed.
 OpenError SqliteError(sqlite3* db, int rc) {
     int primary = rc & 0xff;
-    // SQLITE_ERROR here means the file is a database without our table's shape.
-    bool damaged = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_ERROR;
-    return {damaged ? OpenResult::Damaged : OpenResult::Failed,
-            db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
+    std::string reason = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) {
+        return {Outcome::Damaged, reason};
+    }
+    if (primary == SQLITE_PERM || primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_AUTH) {
+        return {Outcome::NoAccess, reason};
+    }
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+        return {Outcome::InUse, reason};
+    }
+    return {Outcome::Failed, reason};
 }
 
 // SQLite creates the file, and later its -wal and -shm companions (which copy the file's mode), with the umask's
@@ -196,8 +218,7 @@ OpenError PrepareFile(const fs::path& file) {
     int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, FileMode);
     if (fd < 0) {
         int error = errno;
-        bool unreadable = error == EACCES || error == EPERM || error == EISDIR;
-        return {unreadable ? OpenResult::Damaged : OpenResult::Failed, std::strerror(error)};
+        return {IsAccessError(error) ? Outcome::NoAccess : Outcome::Failed, std::strerror(error)};
     }
     struct stat info {};
     if (::fstat(fd, &info) == 0 && (info.st_mode & 07777) != FileMode) {
@@ -269,7 +290,7 @@ int LoadRows(Store& s) {
 }
 
 OpenError TryOpen(Store& s, const fs::path& file) {
-    if (OpenError prepared = PrepareFile(file); prepared.result != OpenResult::Ok) {
+    if (OpenError prepared = PrepareFile(file); prepared.result != Outcome::Ok) {
         return prepared;
     }
     s.path = file.string();
@@ -282,6 +303,7 @@ OpenError TryOpen(Store& s, const fs::path& file) {
     if (rc != SQLITE_OK) {
         return fail(rc);
     }
+    sqlite3_busy_timeout(s.db, BusyTimeoutMs);
     // Closing would otherwise checkpoint the WAL into a file we are about to set aside, and delete the WAL.
     sqlite3_db_config(s.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     // The checks come before the switch to WAL, which rewrites the header, so a file that is set aside keeps the
@@ -293,7 +315,7 @@ OpenError TryOpen(Store& s, const fs::path& file) {
     }
     if (answer != "ok") {
         CloseConnection(s);
-        return {OpenResult::Damaged, "integrity check: " + answer};
+        return {Outcome::Damaged, "integrity check: " + answer};
     }
     rc = sqlite3_exec(s.db,
                       "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) "
@@ -333,6 +355,34 @@ OpenError TryOpen(Store& s, const fs::path& file) {
     return {};
 }
 
+// One game per data folder: two would each commit over the other's cached state. flock belongs to the open file
+// description, so the lock goes when the descriptor closes, also when the process dies; a forked child that
+// closes its inherited copy leaves the parent's lock in place.
+OpenError LockFolder(Store& s, const fs::path& lockFile) {
+    int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, FileMode);
+    if (fd < 0) {
+        int error = errno;
+        return {IsAccessError(error) ? Outcome::NoAccess : Outcome::Failed, std::strerror(error)};
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        int error = errno;
+        ::close(fd);
+        if (error == EWOULDBLOCK) {
+            return {Outcome::InUse, ""};
+        }
+        return {Outcome::Failed, std::strerror(error)};
+    }
+    s.lockFd = fd;
+    return {};
+}
+
+void UnlockFolder(Store& s) {
+    if (s.lockFd >= 0) {
+        ::close(s.lockFd);
+        s.lockFd = -1;
+    }
+}
+
 // Renames a damaged file and its WAL to the first free prefs.db.corrupt-N.
 bool SetAside(const fs::path& file, const std::string& reason) {
     std::error_code ec;
@@ -365,28 +415,52 @@ bool SetAside(const fs::path& file, const std::string& reason) {
 
 } // namespace
 
-bool PlayerPrefs::Open(const std::string& dataDir) {
+PlayerPrefs::OpenResult PlayerPrefs::Open(const std::string& dataDir) {
     Store& s = S();
     if (s.db != nullptr) {
         Close();
     }
+    auto refuse = [](OpenStatus status, std::string message) {
+        Log::Error("PlayerPrefs: {}", message);
+        return OpenResult{status, std::move(message)};
+    };
     std::error_code ec;
     fs::create_directories(dataDir, ec);
     if (ec) {
-        Log::Error("PlayerPrefs: cannot create the data folder {}: {}", dataDir, ec.message());
-        return false;
+        return refuse(ec == std::errc::permission_denied || ec == std::errc::read_only_file_system
+                          ? OpenStatus::NoAccess
+                          : OpenStatus::Failed,
+                      fmt::format("cannot create the data folder {}: {}", dataDir, ec.message()));
     }
+    fs::path lockFile = fs::path(dataDir) / LockFileName;
     fs::path file = fs::path(dataDir) / FileName;
-    OpenError error = TryOpen(s, file);
-    if (error.result == OpenResult::Damaged && SetAside(file, error.reason)) {
+    // The lock comes first: opening the store may set a damaged file aside, which another game must not see.
+    OpenError error = LockFolder(s, lockFile);
+    if (error.result == Outcome::Ok) {
         error = TryOpen(s, file);
+        if (error.result == Outcome::Damaged && SetAside(file, error.reason)) {
+            error = TryOpen(s, file);
+        }
     }
-    if (error.result != OpenResult::Ok) {
-        Log::Error("PlayerPrefs: cannot open {}: {}", file.string(), error.reason);
-        return false;
+    if (error.result != Outcome::Ok) {
+        bool locking = s.lockFd < 0;
+        UnlockFolder(s);
+        std::string what = locking ? lockFile.string() : file.string();
+        switch (error.result) {
+            case Outcome::InUse:
+                return refuse(OpenStatus::InUse,
+                              fmt::format("the data folder {} is in use by another running game{}", dataDir,
+                                          error.reason.empty() ? "" : " (" + error.reason + ")"));
+            case Outcome::NoAccess:
+                return refuse(
+                    OpenStatus::NoAccess,
+                    fmt::format("cannot open {}: {}; left as it is (check its owner and rights)", what, error.reason));
+            default:
+                return refuse(OpenStatus::Failed, fmt::format("cannot open {}: {}; left as it is", what, error.reason));
+        }
     }
     Log::Info("PlayerPrefs: opened {} with {} keys", s.path, s.values.size());
-    return true;
+    return {OpenStatus::Opened, {}};
 }
 
 void PlayerPrefs::Close() {
@@ -398,6 +472,7 @@ void PlayerPrefs::Close() {
         Log::Error("PlayerPrefs: closing {} loses the changes since the last save", s.path);
     }
     CloseConnection(s);
+    UnlockFolder(s);
 }
 
 bool PlayerPrefs::IsOpen() {

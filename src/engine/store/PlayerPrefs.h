@@ -10,15 +10,35 @@ namespace engine {
 // Reads come from an in-memory copy, so they are cheap enough for every frame. Writes go into an open SQLite
 // transaction that Save() commits; a saved value survives a killed process, an unsaved one may not. The file runs
 // in WAL mode with synchronous=NORMAL, which keeps committed transactions across an application crash without an
-// fsync per commit.
+// fsync per commit. A write that meets another connection's lock waits up to a second for it before failing, so a
+// brief reader or backup never costs the player a save.
 //
 // Main thread only. Before Open (or after Close) reads give their defaults and writes are logged and dropped.
 class PlayerPrefs {
 public:
-    // Creates the folder if needed. A file SQLite cannot read as our store is renamed aside (prefs.db.corrupt-N)
-    // and a fresh one is opened, so a damaged file never stops the game and is never deleted. Returns false, after
-    // logging, only if no store could be opened at all. Opening while open closes (and commits) the current store.
-    static bool Open(const std::string& dataDir);
+    enum class OpenStatus {
+        Opened,
+        // Another running game holds the data folder.
+        InUse,
+        // The folder or a file in it cannot be opened for lack of rights (mode, owner, read-only medium).
+        NoAccess,
+        // Anything else that keeps the store shut: an I/O error, a folder that cannot be made, a database that is
+        // not ours.
+        Failed,
+    };
+    struct OpenResult {
+        OpenStatus status = OpenStatus::Failed;
+        // One line for the player: what cannot be opened and why. Empty when opened.
+        std::string message;
+        explicit operator bool() const { return status == OpenStatus::Opened; }
+    };
+
+    // Creates the folder if needed and locks it for this process ("prefs.lock", held until Close), so a second
+    // game on the same folder cannot interleave its writes with ours. Only a file SQLite reports as not a database
+    // or as corrupt is renamed aside (prefs.db.corrupt-N) and replaced by a fresh store; a file that cannot be
+    // opened (rights, a lock, I/O) is left exactly as it is, since the player's progress is still in it. Opening
+    // while open closes (and commits) the current store first.
+    static OpenResult Open(const std::string& dataDir);
     // Commits pending writes and closes the file.
     static void Close();
     static bool IsOpen();

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <limits>
@@ -20,6 +22,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -56,6 +59,82 @@ mode_t ModeOf(const fs::path& file) {
 
 void Exec(sqlite3* db, const char* sql) {
     ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+}
+
+bool RunningAsRoot() {
+    return ::geteuid() == 0;
+}
+
+// The player in the tests that take rights away: "nobody" when the tests run as root (as CI does), since root
+// opens any file whatever its mode; the current user otherwise.
+constexpr uid_t kPlayerUid = 65534;
+
+void GiveToPlayer(const fs::path& path) {
+    if (RunningAsRoot()) {
+        ASSERT_EQ(::chown(path.c_str(), kPlayerUid, kPlayerUid), 0) << path << ": " << std::strerror(errno);
+    }
+}
+
+// What a child process reports of its PlayerPrefs::Open.
+struct ChildOpen {
+    int exitCode = -1;
+    PlayerPrefs::OpenStatus status = PlayerPrefs::OpenStatus::Failed;
+    std::string message;
+};
+
+// Runs Open in a forked child, as the player (see kPlayerUid) or as this user, so the parent's store and rights
+// stay as they were. The child writes the status byte and the message to a pipe; exit codes 100 and up mean the
+// child could not run.
+ChildOpen OpenInChild(const std::string& folder, bool asPlayer) {
+    ChildOpen result;
+    int fds[2];
+    if (::pipe(fds) != 0) {
+        ADD_FAILURE() << "pipe: " << std::strerror(errno);
+        return result;
+    }
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        Log::SetConsoleLevel(LogLevel::Error);
+        if (asPlayer && RunningAsRoot() &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(kPlayerUid) != 0 || ::setuid(kPlayerUid) != 0)) {
+            _exit(100);
+        }
+        PlayerPrefs::OpenResult opened = PlayerPrefs::Open(folder);
+        std::string out = std::string(1, static_cast<char>(opened.status)) + opened.message;
+        bool written = ::write(fds[1], out.data(), out.size()) == static_cast<ssize_t>(out.size());
+        PlayerPrefs::Close();
+        _exit(written ? 0 : 101);
+    }
+    ::close(fds[1]);
+    std::string out;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(fds[0], buffer, sizeof buffer)) > 0;) {
+        out.append(buffer, static_cast<size_t>(got));
+    }
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (!out.empty()) {
+        result.status = static_cast<PlayerPrefs::OpenStatus>(out[0]);
+        result.message = out.substr(1);
+    }
+    return result;
+}
+
+const char* StatusName(PlayerPrefs::OpenStatus status) {
+    switch (status) {
+        case PlayerPrefs::OpenStatus::Opened:
+            return "Opened";
+        case PlayerPrefs::OpenStatus::InUse:
+            return "InUse";
+        case PlayerPrefs::OpenStatus::NoAccess:
+            return "NoAccess";
+        case PlayerPrefs::OpenStatus::Failed:
+            return "Failed";
+    }
+    return "?";
 }
 
 class PlayerPrefsTest : public ::testing::Test {
@@ -309,14 +388,14 @@ TEST_F(PlayerPrefsTest, FilesAreReadableByTheOwnerOnly) {
             WriteBytes(file, "");
             fs::permissions(file, fs::perms(0644));
         }
-        bool opened = PlayerPrefs::Open(folder.String());
+        bool opened = static_cast<bool>(PlayerPrefs::Open(folder.String()));
         PlayerPrefs::SetString("token", "secret");
         bool saved = PlayerPrefs::Save();
         ::umask(previous);
         ASSERT_TRUE(opened);
         ASSERT_TRUE(saved);
-        for (const char* suffix : {"", "-wal", "-shm"}) {
-            fs::path path = file.string() + suffix;
+        for (fs::path path :
+             {file, fs::path(file.string() + "-wal"), fs::path(file.string() + "-shm"), folder.Path() / "prefs.lock"}) {
             ASSERT_TRUE(fs::exists(path)) << path;
             EXPECT_EQ(ModeOf(path), 0600u) << path;
         }
@@ -343,14 +422,6 @@ TEST_F(PlayerPrefsTest, DamagedFileIsSetAsideAndAFreshStoreOpens) {
              std::fill(bytes.begin() + 2 * 4096, bytes.begin() + 3 * 4096, '\xa5');
              WriteBytes(file, bytes);
          }},
-        {"database of another shape",
-         [](const fs::path& file) {
-             sqlite3* db = nullptr;
-             ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-             Exec(db, "CREATE TABLE prefs(x); INSERT INTO prefs VALUES(1)");
-             sqlite3_close(db);
-         }},
-        {"folder in its place", [](const fs::path& file) { fs::create_directory(file); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -414,17 +485,195 @@ TEST_F(PlayerPrefsTest, DamagedFileTakesItsWalAlong) {
     EXPECT_TRUE(SameBytes(ReadBytes(dir.Path() / "prefs.db.corrupt-1-wal"), wal));
 }
 
-TEST_F(PlayerPrefsTest, UnreadableFileIsSetAside) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root reads any file";
+// Setting aside a file the game merely cannot open would show the player an empty game while their progress sits
+// untouched beside it: only SQLite's "not a database" or "corrupt" may do that. Everything else stops the open
+// with a reason and leaves every byte where it was. Runs in a child as an unprivileged player, because root opens
+// any file whatever its owner and mode.
+TEST_F(PlayerPrefsTest, FileItCannotOpenIsLeftUntouched) {
+    using Status = PlayerPrefs::OpenStatus;
+    struct Case {
+        const char* name;
+        // Takes rights away after the folder was given to the player; may be empty.
+        std::function<void(const fs::path& folder)> restrict;
+        std::function<void(const fs::path& folder)> replaceStore;
+        Status expected;
+        const char* inMessage;
+    };
+    auto chmodTo = [](const fs::path& path, mode_t mode) {
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0) << path << ": " << std::strerror(errno);
+    };
+    const Case cases[] = {
+        {"store file of another user (a run with raised rights)",
+         [&](const fs::path& folder) {
+             if (RunningAsRoot()) {
+                 ASSERT_EQ(::chown((folder / "prefs.db").c_str(), 0, 0), 0);
+             } else {
+                 chmodTo(folder / "prefs.db", 0);
+             }
+         },
+         {},
+         Status::NoAccess,
+         "prefs.db: Permission denied"},
+        {"read-only store file (0444)",
+         [&](const fs::path& folder) { chmodTo(folder / "prefs.db", 0444); },
+         {},
+         Status::NoAccess,
+         "prefs.db: Permission denied"},
+        {"data folder and lock of another user",
+         [&](const fs::path& folder) {
+             if (RunningAsRoot()) {
+                 ASSERT_EQ(::chown(folder.c_str(), 0, 0), 0);
+                 ASSERT_EQ(::chown((folder / "prefs.lock").c_str(), 0, 0), 0);
+                 chmodTo(folder, 0755);
+             } else {
+                 chmodTo(folder / "prefs.lock", 0);
+             }
+         },
+         {},
+         Status::NoAccess,
+         "prefs.lock: Permission denied"},
+        {"read-only data folder",
+         [&](const fs::path& folder) { chmodTo(folder, 0555); },
+         {},
+         Status::NoAccess,
+         "prefs.db"},
+        {"database of another shape",
+         {},
+         [](const fs::path& folder) {
+             sqlite3* db = nullptr;
+             ASSERT_EQ(sqlite3_open((folder / "prefs.db").c_str(), &db), SQLITE_OK);
+             Exec(db, "CREATE TABLE prefs(x); INSERT INTO prefs VALUES(1)");
+             sqlite3_close(db);
+         },
+         Status::Failed,
+         "prefs.db"},
+        {"folder in its place",
+         {},
+         [](const fs::path& folder) { fs::create_directory(folder / "prefs.db"); },
+         Status::Failed,
+         "prefs.db: Is a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempDir folder;
+        fs::path file = folder.Path() / "prefs.db";
+        ASSERT_TRUE(PlayerPrefs::Open(folder.String()));
+        PlayerPrefs::SetInt("progress", 41);
+        PlayerPrefs::Close();
+        if (c.replaceStore) {
+            fs::remove(file);
+            c.replaceStore(folder.Path());
+        }
+        for (const fs::path& path : {folder.Path(), folder.Path() / "prefs.lock", file}) {
+            GiveToPlayer(path);
+        }
+        const std::string before = fs::is_regular_file(file) ? ReadBytes(file) : "";
+        if (c.restrict) {
+            c.restrict(folder.Path());
+        }
+
+        ChildOpen opened = OpenInChild(folder.String(), true);
+        // Back to rights this user can clean up with.
+        fs::permissions(folder.Path(), fs::perms::owner_all, fs::perm_options::add);
+        if (fs::is_regular_file(file)) {
+            fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add);
+        }
+        ASSERT_EQ(opened.exitCode, 0) << "the child could not run as the player";
+        EXPECT_EQ(opened.status, c.expected) << StatusName(opened.status) << ": " << opened.message;
+        EXPECT_NE(opened.message.find(c.inMessage), std::string::npos) << opened.message;
+        EXPECT_FALSE(fs::exists(folder.Path() / "prefs.db.corrupt-1")) << "a file that is only shut must stay in place";
+        if (fs::is_regular_file(file)) {
+            EXPECT_TRUE(SameBytes(ReadBytes(file), before));
+        }
+        if (!c.replaceStore) {
+            ASSERT_TRUE(PlayerPrefs::Open(folder.String()));
+            EXPECT_EQ(PlayerPrefs::GetInt("progress"), 41) << "the player's progress is still there";
+            PlayerPrefs::Close();
+        }
     }
+}
+
+// Two games on one folder each commit over the other's cached state and lose writes. The second one is refused at
+// once, and the folder is free again as soon as the first closes (or dies).
+TEST_F(PlayerPrefsTest, SecondGameOnTheFolderIsRefusedAtOnce) {
+    int ready[2];
+    int release[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        ::close(ready[0]);
+        ::close(release[1]);
+        Log::SetConsoleLevel(LogLevel::Error);
+        if (!PlayerPrefs::Open(dir.String())) {
+            _exit(2);
+        }
+        PlayerPrefs::SetInt("first", 1);
+        char byte = 'r';
+        if (::write(ready[1], &byte, 1) != 1) {
+            _exit(3);
+        }
+        // Holds the folder until the parent closes its end.
+        while (::read(release[0], &byte, 1) > 0) {
+        }
+        PlayerPrefs::Close();
+        _exit(0);
+    }
+    ::close(ready[1]);
+    ::close(release[0]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the first game did not open its store";
+
+    LogCapture capture;
+    PlayerPrefs::OpenResult second = PlayerPrefs::Open(dir.String());
+    EXPECT_EQ(second.status, PlayerPrefs::OpenStatus::InUse) << StatusName(second.status) << ": " << second.message;
+    EXPECT_NE(second.message.find("in use by another running game"), std::string::npos) << second.message;
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, second.message));
+    EXPECT_FALSE(PlayerPrefs::IsOpen());
+    PlayerPrefs::SetInt("second", 2);
+
+    ::close(release[1]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(ready[0]);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
     ASSERT_TRUE(PlayerPrefs::Open(dir.String()));
-    PlayerPrefs::SetInt("k", 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("first"), 1);
+    EXPECT_FALSE(PlayerPrefs::HasKey("second"));
+    // Our own Close frees the folder for the next game too.
     PlayerPrefs::Close();
-    fs::permissions(File(), fs::perms::none);
+    ChildOpen next = OpenInChild(dir.String(), false);
+    EXPECT_EQ(next.exitCode, 0);
+    EXPECT_EQ(next.status, PlayerPrefs::OpenStatus::Opened) << next.message;
+}
+
+// A short overlap with another connection (a backup, a tool) waits for its lock instead of failing the write.
+TEST_F(PlayerPrefsTest, ShortLockOverlapDoesNotFailAWrite) {
     ASSERT_TRUE(PlayerPrefs::Open(dir.String()));
-    EXPECT_FALSE(PlayerPrefs::HasKey("k"));
-    EXPECT_TRUE(fs::exists(dir.Path() / "prefs.db.corrupt-1"));
+    PlayerPrefs::SetInt("before", 1);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    std::promise<void> locked;
+    std::thread holder([&] {
+        sqlite3* other = nullptr;
+        sqlite3_open(File().c_str(), &other);
+        sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        locked.set_value();
+        // Far below the store's wait, so only a store that does not wait fails here.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+    });
+    locked.get_future().wait();
+    LogCapture capture;
+    PlayerPrefs::SetInt("during", 2);
+    bool saved = PlayerPrefs::Save();
+    holder.join();
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(capture.Count(LogLevel::Error), 0u);
+    Reopen();
+    EXPECT_EQ(PlayerPrefs::GetInt("during"), 2);
 }
 
 // Another connection holding the write lock makes the write fail inside the open transaction; the value must still
