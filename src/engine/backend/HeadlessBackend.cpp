@@ -20,4 +20,10 @@ void HeadlessBackend::PollInput() {
     lastUnscaled = now;
 }
 
+void HeadlessBackend::ClampToRealTime(const DateTime& realUtcNow) {
+    if (clock->UtcNow() > realUtcNow) {
+        clock->SetUtcNow(realUtcNow);
+    }
+}
+
 } // namespace engine

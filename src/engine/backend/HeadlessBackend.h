@@ -17,6 +17,10 @@ public:
     ~HeadlessBackend() override;
 
     void PollInput() override;
+    // Sets the simulated clock back to the real time when it has run ahead of it (a run faster than real time), so
+    // what is stamped now, such as the logout time on quitting, is never in the player's future. A clock behind
+    // the real time stays as it is.
+    void ClampToRealTime(const DateTime& realUtcNow);
     ManualClock& Clock() { return *clock; }
     const std::shared_ptr<ManualClock>& SharedClock() const { return clock; }
 

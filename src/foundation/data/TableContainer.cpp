@@ -13,6 +13,7 @@
 #include "foundation/data/StageInfoGameData.h"
 
 #include <exception>
+#include <fmt/format.h>
 #include <stdexcept>
 
 namespace Table {
@@ -21,6 +22,27 @@ namespace {
 // An entry whose rows come with their own tables: the file name holds its place in the order.
 TableContainer::ClientDataFile Pending(std::string fileName) {
     return {std::move(fileName), {}, {}, {}, {}};
+}
+
+// Loads in order up to the first fault, which it logs and returns; empty when every table loaded.
+std::string FirstFault(std::span<const TableContainer::ClientDataFile> files) {
+    for (const TableContainer::ClientDataFile& file : files) {
+        if (file.rowClass.empty()) {
+            continue;
+        }
+        try {
+            if (!file.load) {
+                throw std::logic_error("Can't find " + file.rowClass + "::LoadData(string).");
+            }
+            file.load(file.fileName);
+        } catch (const std::exception& error) {
+            std::string fault = fmt::format("\"{}\": {}", file.fileName, error.what());
+            engine::Log::Error("Table loading stopped at {}", fault);
+            return fault;
+        }
+        engine::Log::Info("{} table is loaded.", file.rowClass);
+    }
+    return {};
 }
 
 } // namespace
@@ -67,7 +89,8 @@ bool TableContainer::Initialize() {
     if (isInitialized) {
         return true;
     }
-    if (!Load(ClientDataFiles())) {
+    fault = FirstFault(ClientDataFiles());
+    if (!fault.empty()) {
         return false;
     }
     isInitialized = true;
@@ -75,22 +98,7 @@ bool TableContainer::Initialize() {
 }
 
 bool TableContainer::Load(std::span<const ClientDataFile> files) {
-    for (const ClientDataFile& file : files) {
-        if (file.rowClass.empty()) {
-            continue;
-        }
-        try {
-            if (!file.load) {
-                throw std::logic_error("Can't find " + file.rowClass + "::LoadData(string).");
-            }
-            file.load(file.fileName);
-        } catch (const std::exception& error) {
-            engine::Log::Error("Table loading stopped at \"{}\": {}", file.fileName, error.what());
-            return false;
-        }
-        engine::Log::Info("{} table is loaded.", file.rowClass);
-    }
-    return true;
+    return FirstFault(files).empty();
 }
 
 void TableContainer::Unload() {
@@ -100,6 +108,7 @@ void TableContainer::Unload() {
         }
     }
     isInitialized = false;
+    fault.clear();
 }
 
 } // namespace Table

@@ -54,13 +54,18 @@ public:
     // Loads the given tables in order: true, or false after logging the fault. Does not touch IsInitialized.
     static bool Load(std::span<const ClientDataFile> files);
 
-    // Empties every table and clears IsInitialized, so the next Initialize loads again (tests; a content reload).
-    // Rows handed out before stay valid.
+    // What stopped the last Initialize, as the log line gives it ("productInfo": the loader's message); empty
+    // when it loaded, so a host can end the run naming the table.
+    const std::string& Fault() const { return fault; }
+
+    // Empties every table and clears IsInitialized and Fault, so the next Initialize loads again (tests; a content
+    // reload). Rows handed out before stay valid.
     void Unload();
 
 private:
     TableContainer() = default;
     static inline bool isInitialized = false;
+    std::string fault;
 };
 
 } // namespace Table

@@ -1,11 +1,14 @@
 #include "game/root/CommandLine.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <stdexcept>
 
 namespace Core {
 namespace {
 
+// Also reads "nan" and "inf"; the callers decide which of those they take.
 bool ParseNumber(const std::string& text, double& out) {
     try {
         size_t used = 0;
@@ -31,11 +34,19 @@ std::string CommandLine::DefaultDataDir() {
 std::string CommandLine::Usage() {
     return "Usage: tindleby [options]\n"
            "  --headless         run without a window (the default)\n"
-           "  --seconds N        seconds of simulated time before quitting (default 10)\n"
-           "  --time-scale X     engine time scale (default 1)\n"
+           "  --seconds N        seconds of simulated time before quitting (default 10; inf runs until stopped)\n"
+           "  --time-scale X     engine time scale, a finite number >= 0 (default 1)\n"
            "  --data-dir DIR     player data folder (default: $XDG_DATA_HOME/tindleby)\n"
            "  --content DIR      content folder (default: the installed or source content folder)\n"
-           "  --help             show this text\n";
+           "  --help             show this text\n"
+           "\n"
+           "A headless run's clock is simulated: it starts at the real time and moves with the frames, so a run\n"
+           "faster than real time gets ahead of the real clock. The logout time it stamps on quitting is then the\n"
+           "real time, never a time in the future.\n"
+           "SIGINT, SIGTERM and SIGHUP quit as the end of --seconds does (the game saves and stamps the logout\n"
+           "time), then exit 0; a second signal exits at once. One game at a time may use a data folder.\n"
+           "Exit status: 0 after a full run, 1 when the run could not do its job (the last line says why),\n"
+           "2 for bad options.\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -58,13 +69,17 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         } else if (arg == "--headless") {
             line.headless = true;
         } else if (arg == "--seconds") {
-            if (!value(text) || !ParseNumber(text, line.seconds) || line.seconds < 0) {
+            // The negated test refuses NaN too, which would end the run before its first frame.
+            if (!value(text) || !ParseNumber(text, line.seconds) || !(line.seconds >= 0)) {
                 error = error.empty() ? "--seconds needs a number >= 0" : error;
                 return std::nullopt;
             }
         } else if (arg == "--time-scale") {
-            if (!value(text) || !ParseNumber(text, line.timeScale) || line.timeScale < 0) {
-                error = error.empty() ? "--time-scale needs a number >= 0" : error;
+            // The engine keeps the scale as a float: NaN, infinity or a value past a float's range would flood
+            // every delta with it.
+            if (!value(text) || !ParseNumber(text, line.timeScale) || !std::isfinite(line.timeScale) ||
+                line.timeScale < 0 || line.timeScale > std::numeric_limits<float>::max()) {
+                error = error.empty() ? "--time-scale needs a finite number >= 0" : error;
                 return std::nullopt;
             }
         } else if (arg == "--data-dir") {

@@ -2,9 +2,10 @@
 
 #include "engine/backend/HeadlessBackend.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/store/PlayerPrefs.h"
+#include "engine/time/ManualClock.h"
+#include "engine/time/SystemClock.h"
 #include "engine/time/Time.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Slider.h"
@@ -19,11 +20,20 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <limits>
 
 namespace Core {
 
-GameHost::GameHost(CommandLine commandLine) : options(std::move(commandLine)) {}
+GameHost::GameHost(CommandLine commandLine, std::shared_ptr<engine::ManualClock> headlessClock)
+    : options(std::move(commandLine)), clock(std::move(headlessClock)) {
+    realSeconds = [] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    };
+}
 
 GameHost::~GameHost() {
     if (started) {
@@ -32,25 +42,53 @@ GameHost::~GameHost() {
 }
 
 bool GameHost::Start() {
+    failures.clear();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(options.contentDir, ec)) {
+        Fail(fmt::format("the content folder {} is missing", options.contentDir));
+        return false;
+    }
     engine::EngineOptions engineOptions;
     engineOptions.dataDir = options.dataDir;
     engineOptions.contentDir = options.contentDir;
     engine::Engine::Initialize(engineOptions);
-    if (!engine::PlayerPrefs::Open(options.dataDir)) {
-        engine::Log::Error("Cannot open the player's data in {}", options.dataDir);
+    if (engine::PlayerPrefs::OpenResult opened = engine::PlayerPrefs::Open(options.dataDir); !opened) {
+        // The store is left as it is: the player's progress must not be replaced by a fresh start.
+        Fail("the player's data cannot be used: " + opened.message);
         engine::Engine::Shutdown();
         return false;
     }
-    backend = std::make_unique<engine::HeadlessBackend>();
+    backend = clock ? std::make_unique<engine::HeadlessBackend>(clock) : std::make_unique<engine::HeadlessBackend>();
     engine::Engine::SetBackend(backend.get());
     engine::Time::SetTimeScale(static_cast<float>(options.timeScale));
     sdk::Analytics::SetLogFolder(options.dataDir);
     PlatformSettings::Load().Apply();
     RegisterGameComponents();
-    RegisterGameScenes();
+    RegisterGameScenes([this](const std::string& sceneName) {
+        Fail(fmt::format("the scene {} is missing or broken ({}/Scenes/{}.json and the templates it names)", sceneName,
+                         options.contentDir, sceneName));
+    });
     started = true;
     engine::SceneManager::LoadScene(Splash::kSceneName);
-    return engine::SceneManager::GetActiveScene()->Name() == Splash::kSceneName;
+    // Nothing happens without the start-up scene, so the run ends here rather than idle for its seconds.
+    return failures.empty() && engine::SceneManager::GetActiveScene()->Name() == Splash::kSceneName;
+}
+
+void GameHost::Fail(std::string what) {
+    // A scene built again (a restart) fails the same way; once is enough.
+    if (std::find(failures.begin(), failures.end(), what) != failures.end()) {
+        return;
+    }
+    // Not logged here: whoever found the fault logged it with its details, and the caller prints this summary.
+    failures.push_back(std::move(what));
+}
+
+std::string GameHost::Failure() const {
+    std::string line;
+    for (const std::string& failure : failures) {
+        line += (line.empty() ? "" : "; ") + failure;
+    }
+    return line;
 }
 
 std::string GameHost::StatusLine() const {
@@ -91,6 +129,11 @@ void GameHost::ReportChanges() {
         }
     }
     Context* context = Context::Instance();
+    if (!tablesReported && context != nullptr && !context->HasTables()) {
+        // The context stays up without data; the run goes on, but it did not do its job.
+        tablesReported = true;
+        Fail("the game data did not load: table " + Table::TableContainer::This().Fault());
+    }
     if (!tablesReported && context != nullptr && context->HasTables()) {
         tablesReported = true;
         std::string counts;
@@ -112,14 +155,24 @@ void GameHost::Report(const std::string& text) const {
 
 void GameHost::RunHeadless() {
     constexpr double frame = 1.0 / 60.0;
+    // At a time scale of 60 every frame is a game-second, and a headless run steps thousands of frames a second.
+    constexpr double minRealSecondsBetweenStatus = 0.1;
     double nextStatus = 1.0;
+    double lastStatusReal = -std::numeric_limits<double>::infinity();
     ReportChanges();
     while (!engine::Application::IsQuitting() && engine::Time::UnscaledTime() + 1e-9 < options.seconds) {
+        if (stopRequested && stopRequested()) {
+            break;
+        }
         engine::Engine::Step(frame);
         ReportChanges();
         if (engine::Time::ScaledTime() + 1e-9 >= nextStatus) {
-            Report(StatusLine());
-            nextStatus = std::floor(engine::Time::ScaledTime() + 1e-9) + 1.0;
+            double real = realSeconds();
+            if (real - lastStatusReal >= minRealSecondsBetweenStatus) {
+                Report(StatusLine());
+                lastStatusReal = real;
+                nextStatus = std::floor(engine::Time::ScaledTime() + 1e-9) + 1.0;
+            }
         }
     }
 }
@@ -129,6 +182,11 @@ void GameHost::Stop() {
         return;
     }
     started = false;
+    // The logout time the quit hooks stamp goes into the player's real save; a run faster than real time must not
+    // write one from its future.
+    backend->ClampToRealTime(engine::SystemClock().UtcNow());
+    // A phone pauses a game on its way out, and the pause hooks save what the quit hooks do not.
+    engine::Application::Pause(true);
     engine::Application::Quit();
     engine::PlayerPrefs::Save();
     engine::Engine::Shutdown();

@@ -56,9 +56,13 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<Context>();
 }
 
-void RegisterGameScenes() {
+void RegisterGameScenes(std::function<void(const std::string& sceneName)> onBroken) {
     for (std::string name : {std::string(Splash::kSceneName), std::string(Const::SceneName::Main)}) {
-        engine::SceneManager::RegisterScene(name, [name](engine::Scene&) { BuildScene(name); });
+        engine::SceneManager::RegisterScene(name, [name, onBroken](engine::Scene&) {
+            if (!BuildScene(name) && onBroken) {
+                onBroken(name);
+            }
+        });
     }
 }
 

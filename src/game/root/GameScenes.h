@@ -2,6 +2,7 @@
 
 #include "engine/assets/Reflection.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,9 +16,9 @@ struct SceneDescription {
 };
 
 // Registers the game's component types with the template registry and the "Splash" and "Main" scenes. Call once
-// after the engine starts.
+// after the engine starts. onBroken, when given, hears the name of each scene that BuildScene could not complete.
 void RegisterGameComponents();
-void RegisterGameScenes();
+void RegisterGameScenes(std::function<void(const std::string& sceneName)> onBroken = {});
 // Builds the scene's roots from content/Scenes/{sceneName}.json; false, with a log line, when it cannot.
 bool BuildScene(const std::string& sceneName);
 

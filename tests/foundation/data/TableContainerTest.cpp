@@ -129,6 +129,10 @@ TEST_F(TableContainerTest, AFaultyTableStopsTheLoadAndInitializeTriesAgainLater)
     EXPECT_FALSE(TableContainer::IsInitialized());
     EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "Data id coffee in type ProductInfoGameData duplicated!"));
     EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "\"productInfo\""));
+    // The host ends the run with this text, so it must name the table and the fault.
+    const std::string fault = TableContainer::This().Fault();
+    EXPECT_NE(fault.find("\"productInfo\""), std::string::npos) << fault;
+    EXPECT_NE(fault.find("coffee in type ProductInfoGameData duplicated"), std::string::npos) << fault;
     // Tables before the faulty one are loaded, later ones are not.
     EXPECT_TRUE(Dataset::CurrencyInfoGameData::HasValue("coin"));
     EXPECT_FALSE(Dataset::ProductInfoGameData::IsLoaded());
@@ -137,6 +141,7 @@ TEST_F(TableContainerTest, AFaultyTableStopsTheLoadAndInitializeTriesAgainLater)
     UseFixture("tables");
     EXPECT_TRUE(TableContainer::This().Initialize());
     EXPECT_TRUE(Dataset::ProductInfoGameData::HasValue("coffee"));
+    EXPECT_EQ(TableContainer::This().Fault(), "") << "a load that worked leaves no fault behind";
 }
 
 TEST_F(TableContainerTest, AMissingFileOrLoaderStopsTheLoadWithItsName) {
