@@ -21,11 +21,11 @@ class GameObject;
 // PointerCancel, with the finger id as pointer id. The Pointer* entry points can also be called directly.
 // Positions are screen pixels with the origin at the bottom-left.
 //
-// Hits: the top-most raycast target in draw order (canvas sorting order, then hierarchy order: later siblings and
-// children on top) among active, enabled graphics with raycastTarget set, not refused by a canvas group that does
-// not block raycasts or by a mask the point is outside of. The hit graphic blocks everything beneath it whatever
-// it is: a button that is not interactable still takes the pointer and ignores it, as on the platform, so a
-// disabled button never lets a tap fall through to what lies under it.
+// Hits: the top-most raycast target in the canvas draw order of DrawOrder::CanvasBatches (canvas sorting order,
+// then hierarchy order: later siblings and children on top) among active, enabled graphics with raycastTarget
+// set, not refused by a canvas group that does not block raycasts or by a mask the point is outside of. The hit
+// graphic blocks everything beneath it whatever it is: a button that is not interactable still takes the pointer
+// and ignores it, as on the platform, so a disabled button never lets a tap fall through to what lies under it.
 //
 // Which object gets what: the down goes to the first object at or above the hit with a down handler (or,
 // failing that, a click handler); the up always goes back to that object; the click only if the pointer comes

@@ -8,10 +8,15 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Tilemap.h"
 #include "engine/render/TilemapRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "support/EngineFixture.h"
+#include "support/UiFixture.h"
 
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -126,6 +131,98 @@ TEST_F(DrawOrderTest, LayersAddedBelowOrAboveAndUnknownLayersSortAsDefault) {
     Drawn();
     EXPECT_EQ(log.Count(LogLevel::Warning), 1u) << "an unknown layer is reported once, not every frame";
     EXPECT_TRUE(log.Contains("Defualt"));
+}
+
+// The canvas order: what a window draws over the world and what hit-testing walks from the top.
+class CanvasDrawOrderTest : public testing_support::UiFixture {
+protected:
+    Image* Add(const std::string& name, Transform* parent) { return MakeImage(name, parent, {0, 0, 100, 100}); }
+    static Canvas* CanvasOf(RectTransform* rect) { return rect->GetGameObject()->GetComponent<Canvas>(); }
+
+    // Each batch as its sorting order and its graphics' names, back to front.
+    static std::vector<std::pair<int, Names>> Batches() {
+        std::vector<std::pair<int, Names>> out;
+        for (const DrawBatch& batch : DrawOrder::CanvasBatches()) {
+            Names names;
+            for (Graphic* graphic : batch.graphics) {
+                names.push_back(graphic->GetGameObject()->Name());
+            }
+            out.emplace_back(batch.sortingOrder, std::move(names));
+        }
+        return out;
+    }
+};
+
+using Batched = std::vector<std::pair<int, Names>>;
+
+TEST_F(CanvasDrawOrderTest, RootCanvasesBySortingOrderThenHierarchyPlace) {
+    RectTransform* back = MakeCanvas("Back", 0);
+    RectTransform* front = MakeCanvas("Front", 10);
+    RectTransform* later = MakeCanvas("Later", 0);
+    Add("back art", back);
+    Add("front art", front);
+    Add("later art", later);
+    EXPECT_EQ(Batches(), (Batched{{0, {"back art"}}, {0, {"later art"}}, {10, {"front art"}}}))
+        << "a higher sorting order draws over a canvas made after it";
+
+    // The tie follows the hierarchy as it is now, not the order the canvases were enabled in.
+    later->SetAsFirstSibling();
+    EXPECT_EQ(Batches(), (Batched{{0, {"later art"}}, {0, {"back art"}}, {10, {"front art"}}}));
+}
+
+TEST_F(CanvasDrawOrderTest, InsideACanvasParentsFirstAndLaterSiblingsOnTop) {
+    RectTransform* canvas = MakeCanvas();
+    Image* panel = Add("panel", canvas);
+    Add("icon", panel->GetTransform());
+    Add("label", panel->GetTransform());
+    Image* second = Add("second panel", canvas);
+    EXPECT_EQ(Batches(), (Batched{{0, {"panel", "icon", "label", "second panel"}}}));
+
+    second->GetTransform()->SetAsFirstSibling();
+    EXPECT_EQ(Batches(), (Batched{{0, {"second panel", "panel", "icon", "label"}}}));
+}
+
+TEST_F(CanvasDrawOrderTest, ANestedCanvasThatOverridesSortingDrawsAsItsOwnBatch) {
+    RectTransform* root = MakeCanvas("Root", 0);
+    RectTransform* other = MakeCanvas("Other", 0);
+    Add("root art", root);
+    RectTransform* popup = MakeRect("popup", root, {0, 0, 100, 100});
+    popup->GetGameObject()->AddComponent<Image>();
+    Add("popup art", popup);
+    Add("root art after", root);
+    Add("other art", other);
+    auto* popupCanvas = popup->GetGameObject()->AddComponent<Canvas>();
+
+    // Without the override the nested canvas is part of its parent's batch.
+    EXPECT_EQ(Batches(), (Batched{{0, {"root art", "popup", "popup art", "root art after"}}, {0, {"other art"}}}));
+
+    popupCanvas->overrideSorting = true;
+    popupCanvas->sortingOrder = 5;
+    EXPECT_EQ(Batches(),
+              (Batched{{0, {"root art", "root art after"}}, {0, {"other art"}}, {5, {"popup", "popup art"}}}))
+        << "the popup's own object draws in its batch, and its parent's later children stay in the parent's";
+
+    // At an equal sorting order the nested batch keeps its place right after the canvas it sits in.
+    popupCanvas->sortingOrder = 0;
+    EXPECT_EQ(Batches(),
+              (Batched{{0, {"root art", "root art after"}}, {0, {"popup", "popup art"}}, {0, {"other art"}}}));
+
+    popupCanvas->SetEnabled(false);
+    EXPECT_EQ(Batches(), (Batched{{0, {"root art", "popup", "popup art", "root art after"}}, {0, {"other art"}}}))
+        << "a disabled nested canvas overrides nothing";
+}
+
+TEST_F(CanvasDrawOrderTest, LeavesOutWhatIsNotDrawn) {
+    RectTransform* canvas = MakeCanvas("Shown", 0);
+    RectTransform* hiddenCanvas = MakeCanvas("Disabled", 1);
+    Add("shown", canvas);
+    Add("disabled graphic", canvas)->SetEnabled(false);
+    Image* inactive = Add("inactive parent", canvas);
+    Add("under inactive", inactive->GetTransform());
+    inactive->GetGameObject()->SetActive(false);
+    Add("on a disabled canvas", hiddenCanvas);
+    CanvasOf(hiddenCanvas)->SetEnabled(false);
+    EXPECT_EQ(Batches(), (Batched{{0, {"shown"}}}));
 }
 
 } // namespace

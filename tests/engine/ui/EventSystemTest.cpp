@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/render/DrawOrder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "support/UiFixture.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -128,6 +130,52 @@ TEST_F(EventSystemTest, CanvasSortingOrderBeatsHierarchyOrder) {
     EXPECT_EQ(HitNames({50, 50}), (Names{"FrontButton", "PopupButton", "BackButton"}));
     front->SetAsFirstSibling();
     EXPECT_EQ(HitNames({50, 50}), (Names{"PopupButton", "BackButton", "FrontButton"}));
+}
+
+// Hit-testing walks the draw-order module's canvas order from the top, so the window can never show one thing
+// on top while a tap lands on another.
+TEST_F(EventSystemTest, HitsFollowTheCanvasDrawOrderFromTheTop) {
+    const Rect all{0, 0, 100, 100};
+    RectTransform* front = MakeCanvas("Front", 10);
+    MakeImage("front art", front, all);
+    RectTransform* panel = MakeRect("Panel", canvas, all);
+    MakeImage("panel art", panel, all);
+    MakeImage("panel child", panel, all)->raycastTarget = false; // drawn, never hit
+    MakeImage("icon", canvas, all);
+    RectTransform* popup = MakeRect("Popup", canvas, all);
+    auto* popupCanvas = popup->GetGameObject()->AddComponent<Canvas>();
+    popupCanvas->overrideSorting = true;
+    popupCanvas->sortingOrder = 20;
+    MakeImage("popup art", popup, all);
+    RectTransform* tie = MakeCanvas("Tie", 10);
+    tie->SetAsFirstSibling(); // same order as Front, earlier in the hierarchy: drawn beneath it
+    MakeImage("tie art", tie, all);
+
+    std::vector<Graphic*> drawn;
+    std::vector<int> orders;
+    for (const DrawBatch& batch : DrawOrder::CanvasBatches()) {
+        for (Graphic* graphic : batch.graphics) {
+            drawn.push_back(graphic);
+            orders.push_back(batch.sortingOrder);
+        }
+    }
+    ASSERT_EQ(drawn.size(), 6u);
+
+    std::vector<RaycastResult> hits = events->RaycastAll({50, 50});
+    std::vector<Graphic*> expected;
+    for (size_t i = drawn.size(); i-- > 0;) {
+        if (drawn[i]->raycastTarget) {
+            expected.push_back(drawn[i]);
+        }
+    }
+    ASSERT_EQ(hits.size(), expected.size());
+    for (size_t i = 0; i < hits.size(); ++i) {
+        EXPECT_EQ(hits[i].graphic.Get(), expected[i]) << "hit " << i << " is " << hits[i].gameObject->Name();
+        const auto place = static_cast<size_t>(std::find(drawn.begin(), drawn.end(), expected[i]) - drawn.begin());
+        EXPECT_EQ(hits[i].depth, static_cast<int>(place)) << "a hit's depth is its place in the draw order";
+        EXPECT_EQ(hits[i].sortingOrder, orders[place]);
+    }
+    EXPECT_EQ(HitNames({50, 50}), (Names{"popup art", "front art", "tie art", "icon", "panel art"}));
 }
 
 TEST_F(EventSystemTest, OnlyActiveEnabledRaycastTargetsAreHit) {
