@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/assets/FieldListFwd.h"
 #include "engine/core/EnumTraits.h"
 
 #include <concepts>
@@ -101,8 +102,6 @@ concept HasFieldCodec = requires(const nlohmann::json& in, T& out, ReadContext& 
     { FieldCodec<T>::Read(in, out, context) } -> std::same_as<bool>;
     { FieldCodec<T>::Write(value, options) } -> std::convertible_to<nlohmann::ordered_json>;
 };
-
-template <class T> class FieldList;
 
 template <class T>
 concept Reflected = requires {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/assets/FieldListFwd.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Component.h"
@@ -10,8 +11,6 @@
 #include <vector>
 
 namespace engine {
-
-template <class T> class FieldList;
 
 // Plays clips through the current AudioDevice. Audio runs in real time, so playback advances with unscaled
 // time: a time scale of 0 (a paused game) does not hold a sound. A voice is not advanced in the frame it

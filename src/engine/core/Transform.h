@@ -1,13 +1,12 @@
 #pragma once
 
+#include "engine/assets/FieldListFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
 #include <string_view>
 
 namespace engine {
-
-template <class T> class FieldList;
 
 // Position, rotation (Euler degrees; the 2D world uses z, and y = 180 mirrors x) and scale in the hierarchy.
 // Children are owned by their game object; the transform answers the hierarchy questions.

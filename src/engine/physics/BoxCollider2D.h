@@ -1,10 +1,9 @@
 #pragma once
 
+#include "engine/assets/FieldListFwd.h"
 #include "engine/physics/Collider2D.h"
 
 namespace engine {
-
-template <class T> class FieldList;
 
 // A rectangle of size (local units) around offset, rotated and scaled with its transform.
 class BoxCollider2D : public Collider2D {

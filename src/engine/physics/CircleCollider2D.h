@@ -1,10 +1,9 @@
 #pragma once
 
+#include "engine/assets/FieldListFwd.h"
 #include "engine/physics/Collider2D.h"
 
 namespace engine {
-
-template <class T> class FieldList;
 
 // A circle around offset. It stays round under uneven scale: the radius grows with the larger of the
 // transform's x and y scale.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/assets/FieldListFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/EnumTraits.h"
 #include "engine/render/AnimatorController.h"
@@ -12,8 +13,6 @@
 #include <vector>
 
 namespace engine {
-
-template <class T> class FieldList;
 
 // What GetCurrentAnimatorStateInfo reports for one layer.
 struct AnimatorStateInfo {

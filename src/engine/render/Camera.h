@@ -1,11 +1,10 @@
 #pragma once
 
+#include "engine/assets/FieldListFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
 namespace engine {
-
-template <class T> class FieldList;
 
 // An orthographic camera looking down +z from its object's position, filling the whole screen. It follows its
 // transform's position only: the game's cameras pan and zoom, they never rotate or scale.

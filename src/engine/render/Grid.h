@@ -1,11 +1,10 @@
 #pragma once
 
+#include "engine/assets/FieldListFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
 namespace engine {
-
-template <class T> class FieldList;
 
 // The cell layout shared by the tilemaps below it: rectangular cells of cellSize world units, cell (0, 0)
 // having its lower-left corner at the local origin.

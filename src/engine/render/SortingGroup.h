@@ -1,13 +1,12 @@
 #pragma once
 
+#include "engine/assets/FieldListFwd.h"
 #include "engine/core/Component.h"
 #include "engine/render/SortingLayers.h"
 
 #include <string>
 
 namespace engine {
-
-template <class T> class FieldList;
 
 // Makes a subtree draw as one unit: renderers below it sort first by the group's layer and order against
 // everything outside, and only then by their own values among themselves. Groups nest.

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "engine/assets/FieldListFwd.h"
 #include "engine/core/Math.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
-
-template <class T> class FieldList;
 
 // Draws one sprite at its object's transform, tinted by colour and mirrored about the pivot by the flips.
 class SpriteRenderer : public Renderer {

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "engine/assets/FieldListFwd.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
-
-template <class T> class FieldList;
 
 class Tilemap;
 

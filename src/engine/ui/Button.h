@@ -1,13 +1,12 @@
 #pragma once
 
+#include "engine/assets/FieldListFwd.h"
 #include "engine/core/Event.h"
 #include "engine/ui/Selectable.h"
 
 #include <string_view>
 
 namespace engine {
-
-template <class T> class FieldList;
 
 // A control that fires onClick when tapped while interactable. Subclasses (long-press buttons, buttons with a
 // press sound) override the pointer hooks and call the base.

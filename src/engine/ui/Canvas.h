@@ -1,13 +1,12 @@
 #pragma once
 
+#include "engine/assets/FieldListFwd.h"
 #include "engine/core/Component.h"
 
 #include <string_view>
 #include <vector>
 
 namespace engine {
-
-template <class T> class FieldList;
 
 class GameObject;
 class RectTransform;

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "engine/assets/FieldListFwd.h"
 #include "engine/core/Component.h"
 #include "engine/ui/ICanvasRaycastFilter.h"
 
 #include <string_view>
 
 namespace engine {
-
-template <class T> class FieldList;
 
 class GameObject;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/assets/FieldListFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/EnumTraits.h"
 #include "engine/core/Math.h"
@@ -7,8 +8,6 @@
 #include <string_view>
 
 namespace engine {
-
-template <class T> class FieldList;
 
 // Sets the scale factor of the root canvas on its object. With ScaleWithScreenSize the canvas is laid out at the
 // reference resolution and scaled to the screen, matching width, height or a blend of both (in log space, so that

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/assets/FieldListFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/ui/PointerEventData.h"
@@ -10,8 +11,6 @@
 #include <vector>
 
 namespace engine {
-
-template <class T> class FieldList;
 
 class GameObject;
 

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "engine/assets/FieldListFwd.h"
 #include "engine/core/EnumTraits.h"
 #include "engine/ui/LayoutGroup.h"
 
 #include <string_view>
 
 namespace engine {
-
-template <class T> class FieldList;
 
 // Children in equal cells, filled along the start axis from the start corner. The column (or row) count comes
 // from the constraint, or, when flexible, from how many cells fit in the group's rect.

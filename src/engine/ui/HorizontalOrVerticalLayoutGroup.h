@@ -1,10 +1,9 @@
 #pragma once
 
+#include "engine/assets/FieldListFwd.h"
 #include "engine/ui/LayoutGroup.h"
 
 namespace engine {
-
-template <class T> class FieldList;
 
 // Lays children out in one row or column. Along the main axis each child gets a size between its minimum and
 // preferred size (interpolated by how much room there is), then a share of what is left by its flexible size;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/assets/FieldListFwd.h"
 #include "engine/core/EnumTraits.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
@@ -9,8 +10,6 @@
 #include <string_view>
 
 namespace engine {
-
-template <class T> class FieldList;
 
 // A sprite drawn in the rect. Without a sprite it is a flat rectangle of its colour (panels, hit areas). The
 // fill settings shape what is drawn, never what is hit.

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "engine/assets/FieldListFwd.h"
 #include "engine/core/Component.h"
 #include "engine/ui/LayoutInterfaces.h"
 
 #include <string_view>
 
 namespace engine {
-
-template <class T> class FieldList;
 
 // Overrides the sizes an object states to the layout above it (negative: not set), or takes it out of layout.
 // Its priority 1 beats the graphics' and groups' 0.

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "engine/assets/FieldListFwd.h"
 #include "engine/core/Component.h"
 #include "engine/ui/ICanvasRaycastFilter.h"
 
 #include <string_view>
 
 namespace engine {
-
-template <class T> class FieldList;
 
 // Clips its children to its own rect: what lies outside is neither drawn nor hit. The graphic on the mask's
 // object gives the shape; showMaskGraphic false hides that graphic while it still clips.

@@ -1,8 +1,8 @@
 #pragma once
 
-namespace engine {
+#include "engine/assets/FieldListFwd.h"
 
-template <class T> class FieldList;
+namespace engine {
 
 // Padding inside a layout group, in canvas units.
 struct RectOffset {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/assets/FieldListFwd.h"
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
 
@@ -8,8 +9,6 @@
 #include <vector>
 
 namespace engine {
-
-template <class T> class FieldList;
 
 // The transform of a UI object: a rect placed relative to its parent's rect.
 //

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/assets/FieldListFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/EnumTraits.h"
 #include "engine/core/Event.h"
@@ -10,8 +11,6 @@
 #include <string_view>
 
 namespace engine {
-
-template <class T> class FieldList;
 
 class RectTransform;
 

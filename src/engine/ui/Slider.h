@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/assets/FieldListFwd.h"
 #include "engine/core/EnumTraits.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
@@ -8,8 +9,6 @@
 #include <string_view>
 
 namespace engine {
-
-template <class T> class FieldList;
 
 class RectTransform;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/assets/FieldListFwd.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutInterfaces.h"
 #include "engine/ui/RichText.h"
@@ -10,8 +11,6 @@
 #include <vector>
 
 namespace engine {
-
-template <class T> class FieldList;
 
 // A label. With richText on, colour tags colour runs of the text (see RichText) and are not shown.
 //

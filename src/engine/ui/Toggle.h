@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/assets/FieldListFwd.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Selectable.h"
@@ -7,8 +8,6 @@
 #include <string_view>
 
 namespace engine {
-
-template <class T> class FieldList;
 
 class Graphic;
 class ToggleGroup;

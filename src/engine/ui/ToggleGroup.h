@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/assets/FieldListFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
@@ -7,8 +8,6 @@
 #include <vector>
 
 namespace engine {
-
-template <class T> class FieldList;
 
 class Toggle;
 

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "engine/assets/FieldListFwd.h"
 #include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
 
 #include <string_view>
 
 namespace engine {
-
-template <class T> class FieldList;
 
 // Children in a column, top to bottom.
 class VerticalLayoutGroup : public HorizontalOrVerticalLayoutGroup {

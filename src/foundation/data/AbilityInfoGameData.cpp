@@ -1,5 +1,6 @@
 #include "foundation/data/AbilityInfoGameData.h"
 
+#include "engine/assets/Reflection.h"
 #include "engine/text/Format.h"
 #include "foundation/data/TableText.h"
 

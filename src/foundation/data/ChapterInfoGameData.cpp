@@ -1,5 +1,6 @@
 #include "foundation/data/ChapterInfoGameData.h"
 
+#include "engine/assets/Reflection.h"
 #include "engine/core/Log.h"
 #include "foundation/data/KeyDigits.h"
 #include "foundation/data/TableText.h"

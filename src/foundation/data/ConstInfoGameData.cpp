@@ -1,5 +1,7 @@
 #include "foundation/data/ConstInfoGameData.h"
 
+#include "engine/assets/Reflection.h"
+
 namespace Dataset {
 
 float ConstInfoGameData::GetValue(std::string_view key) {

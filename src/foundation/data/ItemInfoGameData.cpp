@@ -1,5 +1,6 @@
 #include "foundation/data/ItemInfoGameData.h"
 
+#include "engine/assets/Reflection.h"
 #include "foundation/data/TableText.h"
 
 namespace Dataset {

@@ -1,5 +1,6 @@
 #include "foundation/data/ProductInfoGameData.h"
 
+#include "engine/assets/Reflection.h"
 #include "foundation/data/TableText.h"
 
 namespace Dataset {

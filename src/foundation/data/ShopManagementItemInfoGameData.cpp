@@ -1,5 +1,7 @@
 #include "foundation/data/ShopManagementItemInfoGameData.h"
 
+#include "engine/assets/Reflection.h"
+
 namespace Dataset {
 
 const engine::FieldList<ShopManagementItemInfoGameData>& ShopManagementItemInfoGameData::Fields() {

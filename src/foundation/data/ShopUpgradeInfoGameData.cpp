@@ -1,5 +1,6 @@
 #include "foundation/data/ShopUpgradeInfoGameData.h"
 
+#include "engine/assets/Reflection.h"
 #include "engine/core/Log.h"
 #include "engine/text/Format.h"
 #include "foundation/data/ProductInfoGameData.h"

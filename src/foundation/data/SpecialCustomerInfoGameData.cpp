@@ -1,5 +1,6 @@
 #include "foundation/data/SpecialCustomerInfoGameData.h"
 
+#include "engine/assets/Reflection.h"
 #include "foundation/data/AbilityInfoGameData.h"
 #include "foundation/data/TableText.h"
 

@@ -1,5 +1,6 @@
 #include "foundation/data/StageInfoGameData.h"
 
+#include "engine/assets/Reflection.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "foundation/data/ChapterInfoGameData.h"

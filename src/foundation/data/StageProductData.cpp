@@ -1,5 +1,6 @@
 #include "foundation/data/StageProductData.h"
 
+#include "engine/assets/Reflection.h"
 #include "engine/text/CultureInfo.h"
 #include "foundation/util/DataUtil.h"
 

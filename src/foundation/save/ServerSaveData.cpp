@@ -1,6 +1,7 @@
 #include "foundation/save/ServerSaveData.h"
 
 #include "engine/assets/JsonUtility.h"
+#include "engine/assets/Reflection.h"
 #include "engine/core/Log.h"
 #include "engine/text/TextEncoding.h"
 #include "foundation/save/Const.h"

@@ -1,5 +1,6 @@
 #include "game/root/Context.h"
 
+#include "engine/assets/Reflection.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -31,6 +32,11 @@ engine::Task<> LoadSplashNextFrame() {
 }
 
 } // namespace
+
+const engine::FieldList<Context>& Context::Fields() {
+    static const engine::FieldList<Context> none;
+    return none;
+}
 
 void Context::OnAwake() {
     isInitialized = false;

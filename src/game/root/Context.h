@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/assets/Reflection.h"
+#include "engine/assets/FieldListFwd.h"
 #include "engine/core/Event.h"
 #include "engine/core/Task.h"
 #include "foundation/util/SingletonBehaviour.h"
@@ -18,10 +18,7 @@ public:
     using QueuedPopup = std::function<engine::Event<>*()>;
 
     std::string_view TypeName() const override { return "Context"; }
-    static const engine::FieldList<Context>& Fields() {
-        static const engine::FieldList<Context> none;
-        return none;
-    }
+    static const engine::FieldList<Context>& Fields();
 
     void FirstEnterMain();
     bool IsNextDay() const;

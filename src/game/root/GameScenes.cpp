@@ -3,6 +3,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/JsonUtility.h"
 #include "engine/assets/ObjectTemplate.h"
+#include "engine/assets/Reflection.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/core/GameObject.h"

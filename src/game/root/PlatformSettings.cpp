@@ -1,6 +1,7 @@
 #include "game/root/PlatformSettings.h"
 
 #include "engine/assets/JsonUtility.h"
+#include "engine/assets/Reflection.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/core/Log.h"

@@ -2,6 +2,7 @@
 
 #include "engine/assets/MathCodecs.h"
 #include "engine/assets/ReferenceResolver.h"
+#include "engine/assets/Reflection.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Device.h"
 #include "engine/core/GameObject.h"

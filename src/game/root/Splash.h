@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/assets/Reflection.h"
+#include "engine/assets/FieldListFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Task.h"
 #include "engine/time/DateTime.h"
