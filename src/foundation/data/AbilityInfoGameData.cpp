@@ -6,16 +6,8 @@
 
 namespace Dataset {
 
-std::string AbilityInfoGameData::GetKey() const {
-    return std::string(engine::EnumToName(key));
-}
-
 const AbilityInfoGameData* AbilityInfoGameData::Get(AbilityType type) {
     return Get(engine::EnumToName(type));
-}
-
-std::string AbilityInfoGameData::description() const {
-    return TableText::Translate(descriptionKey);
 }
 
 std::string AbilityInfoGameData::GetDescription(float value) const {

@@ -3,7 +3,6 @@
 #include "engine/assets/Reflection.h"
 #include "engine/core/Log.h"
 #include "foundation/data/KeyDigits.h"
-#include "foundation/data/TableText.h"
 #include "foundation/save/Const.h"
 #include "foundation/save/SaveManager.h"
 
@@ -51,10 +50,6 @@ bool ChapterInfoGameData::IsLocked(std::string_view lastCompletedStageKey) const
     }
     const int lastChapter = KeyDigits::Number(last, StageChapterDigitsAt).value_or(1);
     return GetIndex() > lastChapter;
-}
-
-std::string ChapterInfoGameData::name() const {
-    return TableText::Translate(nameKey);
 }
 
 const engine::FieldList<ChapterInfoGameData>& ChapterInfoGameData::Fields() {

@@ -2,6 +2,8 @@
 
 #include "engine/assets/FieldListFwd.h"
 #include "foundation/data/GameData.h"
+#include "foundation/data/KeyedRow.h"
+#include "foundation/data/NamedRow.h"
 #include "foundation/data/RawTableValue.h"
 #include "foundation/data/StageInfoGameData.h"
 
@@ -12,15 +14,11 @@
 namespace Dataset {
 
 // A chapter of seven stages, keyed "CHAP" + three digits ("CHAP001").
-struct ChapterInfoGameData : Table::GameData<ChapterInfoGameData> {
-    std::string key;
-    std::string nameKey;
+struct ChapterInfoGameData : Table::GameData<ChapterInfoGameData>, Table::KeyedRow<std::string>, Table::NamedRow {
     // The chapter's music, a sound name (or its number) read by the audio manager.
     RawTableValue bgmName;
     // Hexadecimal colour of the chapter screen's dots of stages not yet completed.
     std::string dotColorCode;
-
-    std::string GetKey() const { return key; }
 
     // Characters 4 to 6 of a chapter key; empty for a key too short to hold them.
     static std::string GetChapterNumberText(std::string_view chapterKey);
@@ -33,9 +31,6 @@ struct ChapterInfoGameData : Table::GameData<ChapterInfoGameData> {
     bool IsLocked(std::string_view lastCompletedStageKey) const;
     // The same for the stage the player is on ("LastCompletedStageKey", the first stage row by default).
     bool IsLocked() const;
-
-    // Localised texts of the keys above.
-    std::string name() const;
 
     static const engine::FieldList<ChapterInfoGameData>& Fields();
 };

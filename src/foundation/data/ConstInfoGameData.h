@@ -2,6 +2,7 @@
 
 #include "engine/assets/FieldListFwd.h"
 #include "foundation/data/GameData.h"
+#include "foundation/data/KeyedRow.h"
 
 #include <string>
 #include <string_view>
@@ -9,12 +10,9 @@
 namespace Dataset {
 
 // A named tuning constant. The keys the game reads are listed in ConstInfoKey.
-struct ConstInfoGameData : Table::GameData<ConstInfoGameData> {
-    std::string key;
+struct ConstInfoGameData : Table::GameData<ConstInfoGameData>, Table::KeyedRow<std::string> {
     float value = 0;
     std::string text;
-
-    std::string GetKey() const { return key; }
 
     // A missing key writes the table's error line and gives 0 or "", so a forgotten constant is visible in the log
     // but does not stop the game.

@@ -14,7 +14,8 @@
 namespace Table {
 
 // Base of every row class X: X is the type of one row and, through these statics, the table of all its rows.
-// X provides `std::string GetKey() const`, the row's id text.
+// X provides `std::string GetKey() const`, the row's id text; a row takes it, with its "key" member, from KeyedRow,
+// and the shared "nameKey" and "descriptionKey" members from NamedRow and DescribedRow.
 //
 // Row pointers handed out stay valid for the life of the process: a replaced table is kept aside rather than freed,
 // so a reload (tests, a restarted context) cannot leave a caller holding a dangling row.

@@ -1,17 +1,8 @@
 #include "foundation/data/ItemInfoGameData.h"
 
 #include "engine/assets/Reflection.h"
-#include "foundation/data/TableText.h"
 
 namespace Dataset {
-
-std::string ItemInfoGameData::name() const {
-    return TableText::Translate(nameKey);
-}
-
-std::string ItemInfoGameData::description() const {
-    return TableText::Translate(descriptionKey);
-}
 
 const engine::FieldList<ItemInfoGameData>& ItemInfoGameData::Fields() {
     using Row = ItemInfoGameData;

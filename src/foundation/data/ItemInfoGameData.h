@@ -1,24 +1,21 @@
 #pragma once
 
 #include "engine/assets/FieldListFwd.h"
+#include "foundation/data/DescribedRow.h"
 #include "foundation/data/GameData.h"
 #include "foundation/data/ItemType.h"
+#include "foundation/data/KeyedRow.h"
+#include "foundation/data/NamedRow.h"
 
 #include <string>
 
 namespace Dataset {
 
-struct ItemInfoGameData : Table::GameData<ItemInfoGameData> {
-    std::string key;
-    std::string nameKey;
-    std::string descriptionKey;
+struct ItemInfoGameData : Table::GameData<ItemInfoGameData>,
+                          Table::KeyedRow<std::string>,
+                          Table::NamedRow,
+                          Table::DescribedRow {
     ItemType type = ItemType::ShopManagement;
-
-    std::string GetKey() const { return key; }
-
-    // Localised texts of the keys above.
-    std::string name() const;
-    std::string description() const;
 
     static const engine::FieldList<ItemInfoGameData>& Fields();
 };

@@ -1,13 +1,8 @@
 #include "foundation/data/ProductInfoGameData.h"
 
 #include "engine/assets/Reflection.h"
-#include "foundation/data/TableText.h"
 
 namespace Dataset {
-
-std::string ProductInfoGameData::name() const {
-    return TableText::Translate(nameKey);
-}
 
 const engine::FieldList<ProductInfoGameData>& ProductInfoGameData::Fields() {
     using Row = ProductInfoGameData;

@@ -12,20 +12,8 @@
 
 namespace Dataset {
 
-std::string ShopUpgradeInfoGameData::GetKey() const {
-    return std::string(engine::EnumToName(key));
-}
-
 const ShopUpgradeInfoGameData* ShopUpgradeInfoGameData::Get(ShopUpgradeType type) {
     return Get(engine::EnumToName(type));
-}
-
-std::string ShopUpgradeInfoGameData::name() const {
-    return TableText::Translate(nameKey);
-}
-
-std::string ShopUpgradeInfoGameData::description() const {
-    return TableText::Translate(descriptionKey);
 }
 
 std::string ShopUpgradeInfoGameData::GetDescription(const StageUpgradeData& upgradeData) const {

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "engine/assets/FieldListFwd.h"
+#include "foundation/data/DescribedRow.h"
 #include "foundation/data/GameData.h"
+#include "foundation/data/KeyedRow.h"
+#include "foundation/data/NamedRow.h"
 #include "foundation/data/ShopUpgradeType.h"
 
 #include <string>
@@ -11,13 +14,10 @@ namespace Dataset {
 struct StageUpgradeData;
 
 // Name and description of one kind of stage upgrade; the id is the kind's member name ("AddNewEmployee").
-struct ShopUpgradeInfoGameData : Table::GameData<ShopUpgradeInfoGameData> {
-    ShopUpgradeType key = ShopUpgradeType::IncreaseEmployeeSpeed;
-    std::string nameKey;
-    std::string descriptionKey;
-
-    std::string GetKey() const;
-
+struct ShopUpgradeInfoGameData : Table::GameData<ShopUpgradeInfoGameData>,
+                                 Table::KeyedRow<ShopUpgradeType>,
+                                 Table::NamedRow,
+                                 Table::DescribedRow {
     using GameData::Get;
     static const ShopUpgradeInfoGameData* Get(ShopUpgradeType type);
 
@@ -25,10 +25,6 @@ struct ShopUpgradeInfoGameData : Table::GameData<ShopUpgradeInfoGameData> {
     // product's name and {1} the rate for IncreaseProductPrice and DecreaseProductionTime. Other kinds, and
     // descriptions without {0}, come back as written.
     std::string GetDescription(const StageUpgradeData& upgradeData) const;
-
-    // Localised texts of the keys above.
-    std::string name() const;
-    std::string description() const;
 
     static const engine::FieldList<ShopUpgradeInfoGameData>& Fields();
 };

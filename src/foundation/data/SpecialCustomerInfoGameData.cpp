@@ -10,10 +10,6 @@ const AbilityInfoGameData* SpecialCustomerInfoGameData::AbilityInfo() const {
     return AbilityInfoGameData::Get(abilityType);
 }
 
-std::string SpecialCustomerInfoGameData::name() const {
-    return TableText::Translate(nameKey);
-}
-
 std::string SpecialCustomerInfoGameData::lockedText() const {
     return TableText::Translate(lockedTextKey);
 }

@@ -108,10 +108,6 @@ bool StageInfoGameData::IsStageClearAdsFree() const {
     return key == "STAGE001001" || key == "STAGE001002" || key == "STAGE001003";
 }
 
-std::string StageInfoGameData::name() const {
-    return TableText::Translate(nameKey);
-}
-
 std::string StageInfoGameData::reviewerName() const {
     return TableText::Translate(reviewerNameKey);
 }

@@ -2,6 +2,8 @@
 
 #include "engine/assets/FieldListFwd.h"
 #include "foundation/data/GameData.h"
+#include "foundation/data/KeyedRow.h"
+#include "foundation/data/NamedRow.h"
 #include "foundation/data/RawTableValue.h"
 #include "foundation/data/StageProductData.h"
 #include "foundation/data/StageUpgradeData.h"
@@ -17,11 +19,9 @@ namespace Dataset {
 struct ChapterInfoGameData;
 
 // A stage, keyed "STAGE" + three chapter digits + three stage digits ("STAGE001001"). Rows are in play order.
-struct StageInfoGameData : Table::GameData<StageInfoGameData> {
+struct StageInfoGameData : Table::GameData<StageInfoGameData>, Table::KeyedRow<std::string>, Table::NamedRow {
     static constexpr int StagesPerChapter = 7;
 
-    std::string key;
-    std::string nameKey;
     // The station level that completes the stage.
     std::int32_t completeUpgradeValue = 0;
     std::vector<std::int32_t> customerKeys;
@@ -33,8 +33,6 @@ struct StageInfoGameData : Table::GameData<StageInfoGameData> {
     // Reward records, read by the inventory into its own reward type.
     std::vector<RawTableValue> rewardDatas;
     std::vector<StageProductData> productDatas;
-
-    std::string GetKey() const { return key; }
 
     // Characters 5 to 7 and 8 to 10 of a stage key; empty for a key too short to hold them.
     static std::string GetChapterNumberText(std::string_view stageKey);
@@ -63,8 +61,7 @@ struct StageInfoGameData : Table::GameData<StageInfoGameData> {
     // The first stages grant their completion reward without an advertisement.
     bool IsStageClearAdsFree() const;
 
-    // Localised texts of the keys above.
-    std::string name() const;
+    // Localised texts of the reviewer keys above.
     std::string reviewerName() const;
     std::string reviewerText() const;
 
