@@ -3,10 +3,13 @@
 #include "engine/core/Log.h"
 #include "support/EngineFixture.h"
 
-#include <gtest/gtest.h>
-
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -86,26 +89,80 @@ TEST(QVMiscTest, RandomHelpersStayInRange) {
     }
 }
 
-TEST(QVMiscTest, ShufflesKeepEveryElementAndEndWithRepeats) {
+// A shuffle that hands the list back unchanged, or always moves it the same way, keeps every element and so
+// passes a check of the elements alone: each shuffle here must also move things, and put every element at every
+// place across many runs.
+TEST(QVMiscTest, ShufflesKeepEveryElementAndReallyShuffle) {
+    struct Case {
+        const char* name;
+        std::function<std::vector<int>(const std::vector<int>&, uint32_t run)> shuffle;
+    };
+    const std::vector<Case> cases{
+        {"ShuffleList",
+         [](const std::vector<int>& list, uint32_t run) {
+             engine::Random::InitState(run); // drawn from the engine's seeded source
+             return QVMisc::ShuffleList(list);
+         }},
+        {"Shuffle",
+         [](const std::vector<int>& list, uint32_t) {
+             std::vector<int> copy = list;
+             QVMisc::Shuffle(copy);
+             return copy;
+         }},
+        {"ShuffleListObject",
+         [](const std::vector<int>& list, uint32_t) {
+             std::vector<int> copy = list;
+             QVMisc::ShuffleListObject(copy);
+             return copy;
+         }},
+    };
+    const std::vector<int> input{0, 1, 2, 3};
+    constexpr uint32_t kRuns = 200;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int unchanged = 0;
+        // seen[place][value]: how often the value ended at that place.
+        std::vector<std::vector<int>> seen(input.size(), std::vector<int>(input.size(), 0));
+        for (uint32_t run = 1; run <= kRuns; ++run) {
+            std::vector<int> result = c.shuffle(input, run);
+            ASSERT_EQ(result.size(), input.size());
+            for (size_t place = 0; place < result.size(); ++place) {
+                ++seen[place][static_cast<size_t>(result[place])];
+            }
+            unchanged += result == input ? 1 : 0;
+            std::sort(result.begin(), result.end());
+            ASSERT_EQ(result, input) << "run " << run << " lost or doubled an element";
+        }
+        // A fair shuffle of four leaves about 1 in 24 as it was; none of these bounds fails by chance in practice.
+        EXPECT_LT(unchanged, static_cast<int>(kRuns) / 4) << "the list mostly came back unchanged";
+        for (size_t place = 0; place < input.size(); ++place) {
+            for (size_t value = 0; value < input.size(); ++value) {
+                EXPECT_GT(seen[place][value], 0) << value << " never reached place " << place;
+            }
+        }
+    }
+
+    // Seeded, ShuffleList repeats itself, and this seed moves the list.
+    const std::vector<int> eight{1, 2, 3, 4, 5, 6, 7, 8};
+    engine::Random::InitState(7);
+    const std::vector<int> first = QVMisc::ShuffleList(eight);
+    engine::Random::InitState(7);
+    EXPECT_EQ(QVMisc::ShuffleList(eight), first);
+    EXPECT_NE(first, eight);
+
     engine::Random::InitState(7);
     std::vector<int> repeated{1, 1, 2, 2, 2, 3};
     std::vector<int> shuffled = QVMisc::ShuffleList(repeated);
     std::sort(shuffled.begin(), shuffled.end());
     EXPECT_EQ(shuffled, repeated) << "equal elements are all kept, and the shuffle ends";
 
-    std::vector<int> array{1, 2, 3, 4, 5, 6, 7, 8};
-    QVMisc::Shuffle(array);
-    std::vector<int> sorted = array;
-    std::sort(sorted.begin(), sorted.end());
-    EXPECT_EQ(sorted, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
-
     std::vector<int> list{4, 5, 6};
-    std::vector<int>& same = QVMisc::ShuffleListObject(list);
-    EXPECT_EQ(&same, &list);
-    std::sort(list.begin(), list.end());
-    EXPECT_EQ(list, (std::vector<int>{4, 5, 6}));
+    EXPECT_EQ(&QVMisc::ShuffleListObject(list), &list) << "shuffled in place";
     std::vector<int> empty;
     EXPECT_TRUE(QVMisc::ShuffleListObject(empty).empty());
+    EXPECT_TRUE(QVMisc::ShuffleList(empty).empty());
+    QVMisc::Shuffle(empty);
+    EXPECT_TRUE(empty.empty());
 }
 
 TEST(QVMiscTest, PictureUrlNamesTheType) {
