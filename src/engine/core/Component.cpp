@@ -7,6 +7,9 @@
 
 namespace engine {
 
+// A component dropped without a destroy (never attached, or freed with the scene) still ends its tasks.
+Component::~Component() { CancelOwnTasks(); }
+
 Transform* Component::GetTransform() const { return gameObject->GetTransform(); }
 
 const std::string& Component::Name() const { return gameObject->Name(); }
@@ -34,9 +37,11 @@ void Component::SetEnabled(bool value) {
 
 CancellationToken Component::GetCancellationTokenOnDestroy() const {
     if (!destroySource) {
-        // Linked to the object's, so destroying either ends this component's tasks.
+        // Linked to the object's, so destroying either ends this component's tasks. A component not yet added
+        // to an object (a task started from its constructor) ends with its own destruction only.
         destroySource = std::make_shared<CancellationSource>(
-            CancellationSource::CreateLinked({gameObject->GetCancellationTokenOnDestroy()}));
+            gameObject != nullptr ? CancellationSource::CreateLinked({gameObject->GetCancellationTokenOnDestroy()})
+                                  : CancellationSource());
         if (destroying || IsDestroyed()) {
             destroySource->Cancel();
         }

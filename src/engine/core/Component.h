@@ -18,7 +18,7 @@ class CancellationToken;
 class Component : public Object {
 public:
     Component() = default;
-    ~Component() override = default;
+    ~Component() override;
 
     GameObject* GetGameObject() const { return gameObject; }
     Transform* GetTransform() const;

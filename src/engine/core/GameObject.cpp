@@ -254,6 +254,7 @@ void GameObject::DestroyNow() {
         component->destroying = true;
         Lifecycle::Unregister(component.get());
         component->MarkDestroyed();
+        component->CancelOwnTasks();
     }
     // Objects made under this one by its own hooks die with it; one still running its own destroy further up
     // the stack is only handed to the graveyard, and finishes there.

@@ -1,8 +1,10 @@
 #include "engine/core/Task.h"
 
+#include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/time/Time.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace engine {
@@ -20,6 +22,8 @@ TaskStateBase::~TaskStateBase() {
     }
 }
 
+CancellationToken DestroyTokenOf(const Component& owner) { return owner.GetCancellationTokenOnDestroy(); }
+
 } // namespace detail
 
 namespace {
@@ -28,6 +32,8 @@ struct Waiter {
     std::coroutine_handle<> handle;
     WaitSpec request;
     bool* canceledFlag = nullptr;
+    // Set for a task waiting on a child task: only its owner's death wakes it here.
+    std::shared_ptr<detail::TaskStateBase> child;
 };
 
 struct Queues {
@@ -41,6 +47,21 @@ Queues& Q() {
     return queues;
 }
 
+// A predicate that throws would otherwise hold its task forever (or unwind the scheduler): it ends the wait as
+// cancelled, logged unless it threw the cancellation itself.
+bool PollUntil(const std::function<bool()>& until, bool& canceled) {
+    try {
+        return until();
+    } catch (const OperationCanceled&) {
+    } catch (const std::exception& e) {
+        Log::Error("WaitUntil predicate threw: {}", e.what());
+    } catch (...) {
+        Log::Error("WaitUntil predicate threw an exception of unknown type");
+    }
+    canceled = true;
+    return true;
+}
+
 bool IsReady(Waiter& waiter) {
     switch (waiter.request.kind) {
         case WaitKind::ScaledTime:
@@ -50,25 +71,23 @@ bool IsReady(Waiter& waiter) {
         case WaitKind::NextFrame:
             return Time::FrameCount() > waiter.request.frame;
         case WaitKind::Until:
-            try {
-                return waiter.request.until();
-            } catch (const OperationCanceled&) {
-                *waiter.canceledFlag = true;
-                return true;
-            } catch (const std::exception& e) {
-                // A broken predicate would otherwise hold the task forever; it ends as cancelled.
-                Log::Error("WaitUntil predicate threw: {}", e.what());
-                *waiter.canceledFlag = true;
-                return true;
-            } catch (...) {
-                Log::Error("WaitUntil predicate threw an exception of unknown type");
-                *waiter.canceledFlag = true;
-                return true;
-            }
+            return PollUntil(waiter.request.until, *waiter.canceledFlag);
         case WaitKind::EndOfFrame:
             return true;
     }
     return true;
+}
+
+// A watch whose child completed is spent: the child resumed its parent itself, which may be gone by now.
+bool IsSpent(const Waiter& waiter) { return waiter.child && waiter.child->done; }
+
+// Wakes the waiter as cancelled; a parent is first unhooked from its child, which runs on and resumes nobody.
+void ResumeCanceled(Waiter& waiter) {
+    if (waiter.child) {
+        waiter.child->continuation = nullptr;
+    }
+    *waiter.canceledFlag = true;
+    waiter.handle.resume();
 }
 
 // One pass over the waiters present when it starts; waiters added meanwhile wait for the next pass.
@@ -77,9 +96,13 @@ void RunPass(std::vector<Waiter>& queue) {
     snapshot.swap(queue);
     std::vector<Waiter> kept;
     for (Waiter& waiter : snapshot) {
-        if (waiter.request.token.IsCancellationRequested()) {
-            *waiter.canceledFlag = true;
-            waiter.handle.resume();
+        if (IsSpent(waiter)) {
+            continue;
+        }
+        if (waiter.request.IsCanceled()) {
+            ResumeCanceled(waiter);
+        } else if (waiter.child) {
+            kept.push_back(std::move(waiter));
         } else if (IsReady(waiter)) {
             waiter.handle.resume();
         } else {
@@ -96,7 +119,14 @@ void RunPass(std::vector<Waiter>& queue) {
 void TaskScheduler::Suspend(std::coroutine_handle<> handle, WaitSpec request, bool* canceledFlag) {
     Queues& q = Q();
     auto& queue = request.kind == WaitKind::EndOfFrame ? q.endOfFrame : q.tasks;
-    queue.push_back({handle, std::move(request), canceledFlag});
+    queue.push_back({handle, std::move(request), canceledFlag, nullptr});
+}
+
+void TaskScheduler::WatchChild(std::coroutine_handle<> handle, std::shared_ptr<detail::TaskStateBase> child,
+                               CancellationToken owner, bool* canceledFlag) {
+    WaitSpec request;
+    request.owner = std::move(owner);
+    Q().tasks.push_back({handle, std::move(request), canceledFlag, std::move(child)});
 }
 
 void TaskScheduler::RunTaskPhase() { RunPass(Q().tasks); }
@@ -112,8 +142,9 @@ void TaskScheduler::CancelAll() {
             std::vector<Waiter> snapshot;
             snapshot.swap(*queue);
             for (Waiter& waiter : snapshot) {
-                *waiter.canceledFlag = true;
-                waiter.handle.resume();
+                if (!IsSpent(waiter)) {
+                    ResumeCanceled(waiter);
+                }
             }
         }
     }
@@ -123,28 +154,19 @@ void TaskScheduler::CancelAll() {
     q.cancellingAll = false;
 }
 
-size_t TaskScheduler::PendingCount() { return Q().tasks.size() + Q().endOfFrame.size(); }
+size_t TaskScheduler::PendingCount() {
+    const Queues& q = Q();
+    auto live = [](const Waiter& waiter) { return !IsSpent(waiter); };
+    return static_cast<size_t>(std::count_if(q.tasks.begin(), q.tasks.end(), live)) + q.endOfFrame.size();
+}
 
 bool WaitAwaiter::await_ready() {
-    if (Q().cancellingAll || request.token.IsCancellationRequested()) {
+    if (Q().cancellingAll || request.IsCanceled()) {
         canceled = true;
         return true;
     }
     if (request.kind == WaitKind::Until) {
-        try {
-            return request.until();
-        } catch (const OperationCanceled&) {
-            canceled = true;
-            return true;
-        } catch (const std::exception& e) {
-            Log::Error("WaitUntil predicate threw: {}", e.what());
-            canceled = true;
-            return true;
-        } catch (...) {
-            Log::Error("WaitUntil predicate threw an exception of unknown type");
-            canceled = true;
-            return true;
-        }
+        return PollUntil(request.until, canceled);
     }
     return false;
 }

@@ -9,11 +9,17 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
 
-// Cooperative tasks on the frame loop.
+// The one rule: a coroutine that is a member of a component, or takes a component (pointer or reference) as its
+// first parameter, belongs to that component. Once the component or its object is destroyed, the coroutine ends
+// silently at its next suspension and is never resumed into its body again, whatever it waits for (a delay, a
+// predicate, the end of the frame, another task). Never pass GetCancellationTokenOnDestroy() by hand; pass a
+// CancellationToken only for another reason to stop (either one cancels). A free coroutine belongs to nothing:
+// give it a token.
 //
 // Rules (pinned by TaskTest):
 // - A task runs synchronously up to its first suspension (eager start).
@@ -22,12 +28,19 @@ namespace engine {
 // - A waiter registered during a phase is first examined in the next run of that phase.
 // - A cancelled token wakes its waiter at the next run of its phase; the task sees OperationCanceled there and
 //   ends silently unless it catches it.
+// - A task awaiting another task resumes as soon as that one completes. If its owner is gone by then, or dies
+//   while it waits (noticed in the next task phase), it ends as cancelled instead; the awaited task is left to
+//   run on by itself and resumes nobody.
 // - An exception escaping a task is kept for whoever awaits the task; if nobody ever observes it, it is logged
 //   when the task is dropped.
 //
-// g++ 12 mishandles temporaries inside co_await expressions and lambda coroutines: keep awaitables plain
-// objects, pass arguments to coroutines by value, and give a WaitUntil whose predicate owns anything (a token, a
-// shared pointer) a name before awaiting it: `WaitAwaiter w = Tasks::WaitUntil(...); co_await w;`.
+// g++ 12 destroys a lambda temporary inside a co_await expression twice: a WaitUntil predicate that captures
+// anything with a destructor (a token, a shared pointer) is given a name before it is awaited:
+// `WaitAwaiter w = Tasks::WaitUntil(...); co_await w;`. Keep awaitables plain objects and pass arguments to
+// coroutines by value.
+
+class Component;
+template <class T> class Task;
 
 namespace detail {
 
@@ -61,13 +74,131 @@ inline void SetContinuation(TaskStateBase& state, std::coroutine_handle<> handle
     state.continuation = handle;
 }
 
-template <class T> struct TaskState : TaskStateBase {
-    std::optional<T> value;
-};
+template <class T> struct TaskState : TaskStateBase { std::optional<T> value; };
 template <> struct TaskState<void> : TaskStateBase {};
+
+} // namespace detail
+
+// What a suspended task waits for.
+enum class WaitKind { ScaledTime, UnscaledTime, NextFrame, Until, EndOfFrame };
+
+struct WaitSpec {
+    WaitKind kind = WaitKind::NextFrame;
+    double due = 0;    // time-based waits
+    int64_t frame = 0; // NextFrame: the frame it was registered in
+    std::function<bool()> until;
+    CancellationToken token; // passed by the caller
+    CancellationToken owner; // the destroy token of the component the awaiting task belongs to, set by the task
+
+    bool IsCanceled() const { return token.IsCancellationRequested() || owner.IsCancellationRequested(); }
+};
+
+// The suspended tasks and their resumption; driven by the frame loop.
+class TaskScheduler {
+public:
+    static void Suspend(std::coroutine_handle<> handle, WaitSpec request, bool* canceledFlag);
+    // A task whose owner can die, waiting on another task: the child resumes it when it completes; this watch
+    // resumes it as cancelled (and unhooks it from the child) if the owner dies first.
+    static void WatchChild(std::coroutine_handle<> handle, std::shared_ptr<detail::TaskStateBase> child,
+                           CancellationToken owner, bool* canceledFlag);
+    static void RunTaskPhase();
+    static void RunEndOfFramePhase();
+    // Wakes every waiting task as cancelled until none is left (shutdown, tests).
+    static void CancelAll();
+    // Tasks waiting on the scheduler (a task waiting on a child counts once its owner can die).
+    static size_t PendingCount();
+};
+
+// The plain awaitable behind every wait below.
+class WaitAwaiter {
+public:
+    explicit WaitAwaiter(WaitSpec s) : request(std::move(s)) {}
+    bool await_ready();
+    void await_suspend(std::coroutine_handle<> handle) {
+        TaskScheduler::Suspend(handle, std::move(request), &canceled);
+    }
+    void await_resume() const {
+        if (canceled) {
+            throw OperationCanceled{};
+        }
+    }
+    // Called by the awaiting task's promise: the wait ends as cancelled when its owner dies.
+    void BindOwner(const CancellationToken& owner) { request.owner = owner; }
+
+private:
+    WaitSpec request;
+    bool canceled = false;
+};
+
+namespace detail {
+
+CancellationToken DestroyTokenOf(const Component& owner);
+
+template <class T, class = void> inline constexpr bool IsComplete = false;
+template <class T> inline constexpr bool IsComplete<T, std::void_t<decltype(sizeof(T))>> = true;
+
+// The owner's destroy token when the coroutine's first parameter (the object itself for a member coroutine) is a
+// component, else none.
+template <class P> CancellationToken OwnerTokenOf(const P& first) {
+    using Target = std::remove_cv_t<std::conditional_t<std::is_pointer_v<P>, std::remove_pointer_t<P>, P>>;
+    if constexpr (std::is_class_v<Target>) {
+        // Only a complete type shows whether it is a component; an unseen one would leave the task unbound.
+        static_assert(IsComplete<Target>, "a task's first parameter must be of a complete type: include its header");
+        if constexpr (std::is_convertible_v<const Target*, const Component*>) {
+            if constexpr (std::is_pointer_v<P>) {
+                return first != nullptr ? DestroyTokenOf(*first) : CancellationToken{};
+            } else {
+                return DestroyTokenOf(first);
+            }
+        }
+    }
+    return {};
+}
+
+// Awaiting a task. With an owner, the owner's death ends the wait as cancelled, both before the child completes
+// and after: the caller's code never runs once its owner is gone.
+template <class T> struct TaskAwaiter {
+    std::shared_ptr<TaskState<T>> state;
+    const CancellationToken* owner = nullptr; // the awaiting promise's, which outlives this awaiter
+    bool canceled = false;
+
+    bool OwnerGone() const { return owner != nullptr && owner->IsCancellationRequested(); }
+    bool await_ready() const { return !state || state->done || OwnerGone(); }
+    void await_suspend(std::coroutine_handle<> handle) {
+        SetContinuation(*state, handle);
+        if (owner != nullptr && owner->CanBeCanceled()) {
+            TaskScheduler::WatchChild(handle, state, *owner, &canceled);
+        }
+    }
+    // A copy: the task may be awaited again once complete, or its Result read.
+    T await_resume() {
+        if (canceled || OwnerGone()) {
+            throw OperationCanceled{};
+        }
+        if constexpr (std::is_void_v<T>) {
+            if (state) {
+                state->Rethrow();
+            }
+        } else {
+            if (!state) {
+                throw std::logic_error("awaited an empty task");
+            }
+            state->Rethrow();
+            return *state->value;
+        }
+    }
+};
+
+template <class T> struct IsTask : std::false_type {};
+template <class T> struct IsTask<Task<T>> : std::true_type {};
 
 template <class T> struct PromiseBase {
     std::shared_ptr<TaskState<T>> state = std::make_shared<TaskState<T>>();
+    // Cancelled when the component this coroutine belongs to is destroyed; empty for a free coroutine.
+    CancellationToken owner;
+
+    PromiseBase() = default;
+    explicit PromiseBase(CancellationToken ownerToken) : owner(std::move(ownerToken)) {}
 
     std::suspend_never initial_suspend() noexcept { return {}; }
 
@@ -93,6 +224,23 @@ template <class T> struct PromiseBase {
             state->error = std::current_exception();
         }
     }
+
+    // Every co_await passes here, so the owner's token reaches every suspension.
+    WaitAwaiter& await_transform(WaitAwaiter& wait) {
+        wait.BindOwner(owner);
+        return wait;
+    }
+    WaitAwaiter& await_transform(WaitAwaiter&& wait) {
+        wait.BindOwner(owner);
+        return wait;
+    }
+    template <class U> TaskAwaiter<U> await_transform(const Task<U>& task) {
+        return TaskAwaiter<U>{task.state, &owner};
+    }
+    // Any other awaitable could hold a task past its owner's death: only engine waits and tasks are awaited.
+    template <class A>
+    requires(!IsTask<std::remove_cvref_t<A>>::value &&
+             !std::is_same_v<std::remove_cvref_t<A>, WaitAwaiter>) void await_transform(A&&) = delete;
 };
 
 // What Task<T> and Task<void> share: the state and the questions about it. An empty task counts as complete.
@@ -107,6 +255,7 @@ public:
     void Forget() { state.reset(); }
 
 protected:
+    template <class> friend struct PromiseBase;
     TaskHandle() = default;
     explicit TaskHandle(std::shared_ptr<TaskState<T>> s) : state(std::move(s)) {}
     std::shared_ptr<TaskState<T>> state;
@@ -117,6 +266,12 @@ protected:
 template <class T = void> class [[nodiscard]] Task : public detail::TaskHandle<T> {
 public:
     struct promise_type : detail::PromiseBase<T> {
+        promise_type() = default;
+        // The compiler hands over the coroutine's parameters (the object first, for a member coroutine).
+        template <class First, class... Rest>
+        explicit promise_type(const First& first, const Rest&...)
+            : detail::PromiseBase<T>(detail::OwnerTokenOf(first)) {}
+
         Task get_return_object() { return Task(this->state); }
         template <class U> void return_value(U&& value) { this->state->value.emplace(std::forward<U>(value)); }
     };
@@ -125,40 +280,25 @@ public:
 
     // Only for a completed task; rethrows its exception or OperationCanceled.
     T Result() const {
-        RequireState();
+        if (!this->state) {
+            throw std::logic_error("Result of an empty task");
+        }
         this->state->Rethrow();
         return *this->state->value;
     }
 
-    auto operator co_await() const noexcept {
-        struct Awaiter {
-            std::shared_ptr<detail::TaskState<T>> state;
-            bool await_ready() const noexcept { return !state || state->done; }
-            void await_suspend(std::coroutine_handle<> handle) { detail::SetContinuation(*state, handle); }
-            // A copy: the task may be awaited again once complete, or its Result read.
-            T await_resume() {
-                if (!state) {
-                    throw std::logic_error("awaited an empty task");
-                }
-                state->Rethrow();
-                return *state->value;
-            }
-        };
-        return Awaiter{this->state};
-    }
-
 private:
     explicit Task(std::shared_ptr<detail::TaskState<T>> s) : detail::TaskHandle<T>(std::move(s)) {}
-    void RequireState() const {
-        if (!this->state) {
-            throw std::logic_error("Result of an empty task");
-        }
-    }
 };
 
 template <> class [[nodiscard]] Task<void> : public detail::TaskHandle<void> {
 public:
     struct promise_type : detail::PromiseBase<void> {
+        promise_type() = default;
+        template <class First, class... Rest>
+        explicit promise_type(const First& first, const Rest&...)
+            : detail::PromiseBase<void>(detail::OwnerTokenOf(first)) {}
+
         Task get_return_object() { return Task(this->state); }
         void return_void() {}
     };
@@ -171,63 +311,10 @@ public:
         }
     }
 
-    auto operator co_await() const noexcept {
-        struct Awaiter {
-            std::shared_ptr<detail::TaskState<void>> state;
-            bool await_ready() const noexcept { return !state || state->done; }
-            void await_suspend(std::coroutine_handle<> handle) { detail::SetContinuation(*state, handle); }
-            void await_resume() {
-                if (state) {
-                    state->Rethrow();
-                }
-            }
-        };
-        return Awaiter{state};
-    }
-
     static Task CompletedTask();
 
 private:
     explicit Task(std::shared_ptr<detail::TaskState<void>> s) : detail::TaskHandle<void>(std::move(s)) {}
-};
-
-// What a suspended task waits for.
-enum class WaitKind { ScaledTime, UnscaledTime, NextFrame, Until, EndOfFrame };
-
-struct WaitSpec {
-    WaitKind kind = WaitKind::NextFrame;
-    double due = 0;        // time-based waits
-    int64_t frame = 0;     // NextFrame: the frame it was registered in
-    std::function<bool()> until;
-    CancellationToken token;
-};
-
-// The suspended tasks and their resumption; driven by the frame loop.
-class TaskScheduler {
-public:
-    static void Suspend(std::coroutine_handle<> handle, WaitSpec request, bool* canceledFlag);
-    static void RunTaskPhase();
-    static void RunEndOfFramePhase();
-    // Wakes every waiting task as cancelled until none is left (shutdown, tests).
-    static void CancelAll();
-    static size_t PendingCount();
-};
-
-// The plain awaitable behind every wait below.
-class WaitAwaiter {
-public:
-    explicit WaitAwaiter(WaitSpec s) : request(std::move(s)) {}
-    bool await_ready();
-    void await_suspend(std::coroutine_handle<> handle) { TaskScheduler::Suspend(handle, std::move(request), &canceled); }
-    void await_resume() const {
-        if (canceled) {
-            throw OperationCanceled{};
-        }
-    }
-
-private:
-    WaitSpec request;
-    bool canceled = false;
 };
 
 namespace Tasks {

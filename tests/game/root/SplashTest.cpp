@@ -4,6 +4,7 @@
 #include "engine/audio/AudioMixerLog.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Device.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/text/Localization.h"
@@ -16,6 +17,7 @@
 #include "foundation/save/SaveManager.h"
 #include "game/GameFixture.h"
 #include "game/root/Context.h"
+#include "game/root/PlatformSettings.h"
 #include "sdk/Analytics.h"
 #include "sdk/PlatformServices.h"
 #include "sdk/PushMessaging.h"
@@ -131,6 +133,27 @@ TEST_F(SplashTest, FailedDependencyCheckSkipsServicesButNotStartUp) {
     EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "UnavailableMissing"));
     EXPECT_FALSE(SaveManager::HasKey(Const::Save::LaunchCount)) << "no launch count without the services";
     EXPECT_EQ(sdk::PushMessaging::TokenReceived().Count(), 0u);
+}
+
+TEST_F(SplashTest, SplashDestroyedAfterAFailedDependencyCheckIsNeverTouchedAgain) {
+    // The probe that once read a freed Splash: the start-up coroutine awaited the dependency check, which takes
+    // no token, and came back into the destroyed component. Under ASan a fault here is a heap-use-after-free.
+    UseContentCopyWith({{"Settings/Platform.json",
+                         R"({"dependencyStatus": "UnavailableMissing", "socialGraphHost": "graph.social.example",
+                             "installedPackages": []})"}});
+    Core::PlatformSettings::Load().Apply();
+    engine::LogCapture capture;
+    Splash* splash = StartSplash();
+    ASSERT_NE(splash, nullptr);
+    engine::GameObject::Destroy(splash->GetGameObject());
+    Step(); // the check starts in this frame; the destroy lands at its end
+    ASSERT_EQ(engine::SceneManager::FindObjectOfType<Splash>(), nullptr);
+    Step(600);
+    EXPECT_FALSE(MainActive()) << "a destroyed splash loads nothing";
+    EXPECT_FALSE(capture.Contains(engine::LogLevel::Error, "UnavailableMissing"))
+        << "the step after the check ran although its owner was gone";
+    EXPECT_FALSE(SaveManager::HasKey(Const::Save::LaunchCount));
+    EXPECT_EQ(engine::TaskScheduler::PendingCount(), 0u);
 }
 
 TEST_F(SplashTest, KoreanIsDroppedOnANonKoreanDevice) {
