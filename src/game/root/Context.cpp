@@ -184,14 +184,15 @@ void Context::SetNextDayTimer() {
         return;
     }
     timerRunning = true;
-    NextDayTimer(GetCancellationTokenOnDestroy()).Forget();
+    NextDayTimer().Forget();
 }
 
-engine::Task<> Context::NextDayTimer(engine::CancellationToken token) {
+// A member coroutine: the context's destruction (a restart) ends it at its wait.
+engine::Task<> Context::NextDayTimer() {
     for (;;) {
         int64_t wait = MillisecondsToNextMidnight();
         // Scaled frame time, so the wait stops while the app is paused and resumes with it.
-        co_await engine::Tasks::Delay(static_cast<int>(wait), token);
+        co_await engine::Tasks::Delay(static_cast<int>(wait));
         CalcContinuous();
         if (IsNextDay()) {
             // EventService.NextDay, then MainHUD.RefreshAttendanceNoti when the HUD is active, once they exist.

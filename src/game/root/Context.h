@@ -51,7 +51,7 @@ protected:
     void OnApplicationQuit() override;
 
 private:
-    engine::Task<> NextDayTimer(engine::CancellationToken token);
+    engine::Task<> NextDayTimer();
     void StampLogout();
 
     std::deque<QueuedPopup> firstEnterUIQueue;

@@ -47,14 +47,14 @@ void Splash::Awake() {
     Initialize().Forget();
 }
 
+// Every coroutine here is a member of the splash, so each ends at its next wait once the splash is destroyed.
 engine::Task<> Splash::Initialize() {
-    engine::CancellationToken token = GetCancellationTokenOnDestroy();
     VisibleAni().Forget();
     // On a phone the init callback also asks for deferred app links; the desktop has none.
     sdk::SocialSdk::Init([] { sdk::SocialSdk::ActivateApp(); });
-    co_await engine::Tasks::NextFrame(token);
+    co_await engine::Tasks::NextFrame();
 
-    co_await PlatformServicesStep(token);
+    co_await PlatformServicesStep();
 
     // The ad manager is touched here (created and started) once it exists.
 
@@ -72,16 +72,16 @@ engine::Task<> Splash::Initialize() {
     LoadMainScene().Forget();
 }
 
-engine::Task<> Splash::PlatformServicesStep(engine::CancellationToken token) {
+engine::Task<> Splash::PlatformServicesStep() {
     sdk::DependencyStatus status = co_await sdk::PlatformServices::CheckAndFixDependenciesAsync();
     if (status != sdk::DependencyStatus::Available) {
         // Start-up goes on without remote configuration, messaging, launch count or launch analytics.
         engine::Log::Error("Could not resolve all platform dependencies: {}", engine::EnumToName(status));
         co_return;
     }
-    co_await engine::Tasks::Delay(1, token);
+    co_await engine::Tasks::Delay(1);
     // The remote configuration's InitAsync is awaited here once the config manager exists.
-    co_await engine::Tasks::Delay(1, token);
+    co_await engine::Tasks::Delay(1);
     sdk::PushMessaging::TokenReceived().Add(this, [](const std::string& t) { OnTokenReceived(t); });
     sdk::PushMessaging::MessageReceived().Add(this, [](const sdk::PushMessage& m) { OnMessageReceived(m); });
     int launches = SaveManager::GetInt(Const::Save::LaunchCount, 0) + 1;
@@ -90,7 +90,6 @@ engine::Task<> Splash::PlatformServicesStep(engine::CancellationToken token) {
 }
 
 engine::Task<> Splash::VisibleAni() {
-    engine::CancellationToken token = GetCancellationTokenOnDestroy();
     float t = 0;
     for (;;) {
         t += 2 * engine::Time::DeltaTime();
@@ -100,17 +99,14 @@ engine::Task<> Splash::VisibleAni() {
         if (t >= 1) {
             co_return;
         }
-        co_await engine::Tasks::NextFrame(token);
+        co_await engine::Tasks::NextFrame();
     }
 }
 
 engine::Task<> Splash::LoadMainScene() {
-    engine::CancellationToken token = GetCancellationTokenOnDestroy();
     engine::CanvasGroup* group = canvasGroup;
     if (group != nullptr && group->Alpha() < 1) {
-        // A named awaiter: g++ 12 mishandles temporaries inside a co_await expression.
-        engine::WaitAwaiter faded = engine::Tasks::WaitUntil([group] { return group->Alpha() >= 1; }, token);
-        co_await faded;
+        co_await engine::Tasks::WaitUntil([group] { return group->Alpha() >= 1; });
     }
     if (progressSlider) {
         progressSlider->GetGameObject()->SetActive(true);
@@ -122,13 +118,13 @@ engine::Task<> Splash::LoadMainScene() {
     load->SetAllowSceneActivation(false);
     while (load->Progress() < 0.9f) {
         SetProgressSlider(load->Progress() + 0.1f);
-        co_await engine::Tasks::NextFrame(token);
+        co_await engine::Tasks::NextFrame();
     }
     SetProgressSlider(0.9f);
     if (jingleStartDate != engine::DateTime::MinValue()) {
         double hold = kJingleHoldSeconds - (engine::Clock::Now() - jingleStartDate).TotalSeconds();
         if (hold > 0) {
-            co_await engine::Tasks::Delay(static_cast<int>(hold * 1000), token);
+            co_await engine::Tasks::Delay(static_cast<int>(hold * 1000));
         }
     }
     SetProgressSlider(1);

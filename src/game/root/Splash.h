@@ -44,7 +44,7 @@ private:
     engine::Task<> Initialize();
     engine::Task<> VisibleAni();
     engine::Task<> LoadMainScene();
-    engine::Task<> PlatformServicesStep(engine::CancellationToken token);
+    engine::Task<> PlatformServicesStep();
 
     engine::CanvasGroup* canvasGroup = nullptr;
     engine::AudioSource* audioSource = nullptr;

@@ -3,6 +3,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Device.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/text/Localization.h"
 #include "engine/time/Clock.h"
@@ -194,6 +195,22 @@ TEST_F(ContextTest, MidnightTimerWritesTheNewDaysFlag) {
     const std::string tomorrowKey = Const::Save::Event::GetIsContinuousKey();
     ASSERT_NE(tomorrowKey, todayKey);
     EXPECT_TRUE(SaveManager::HasKey(tomorrowKey)) << "the timer ran the day's check at midnight";
+}
+
+TEST_F(ContextTest, MidnightTimerEndsWithItsContext) {
+    Context* context = Enter();
+    SetLastLogout(StartTime());
+    context->FirstEnterMain();
+    const std::string todayKey = Const::Save::Event::GetIsContinuousKey();
+    engine::GameObject::Destroy(context->GetGameObject());
+    Step();
+    ASSERT_EQ(Context::Instance(), nullptr);
+    // A timer outliving its context would run the day's check on freed memory at midnight (ASan shows it).
+    Step(15, 3600.0);
+    const std::string tomorrowKey = Const::Save::Event::GetIsContinuousKey();
+    ASSERT_NE(tomorrowKey, todayKey);
+    EXPECT_FALSE(SaveManager::HasKey(tomorrowKey)) << "a destroyed context's timer ran the day's check";
+    EXPECT_EQ(engine::TaskScheduler::PendingCount(), 0u);
 }
 
 TEST_F(ContextTest, RestartDropsTheContextAndReloadsTheStartUpScene) {
