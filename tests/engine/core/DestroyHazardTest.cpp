@@ -126,11 +126,11 @@ public:
     int value = 0;
 
 protected:
-    void Start() override { Loop(this, GetCancellationTokenOnDestroy()).Forget(); }
-    static Task<> Loop(Looper* self, CancellationToken token) {
+    void Start() override { Loop().Forget(); }
+    Task<> Loop() {
         for (;;) {
-            co_await Tasks::NextFrame(token);
-            ++self->value;
+            co_await Tasks::NextFrame();
+            ++value;
         }
     }
 };

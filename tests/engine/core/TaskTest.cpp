@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -176,32 +178,332 @@ TEST_F(TaskTest, WaitUntilAndTasksStartedDuringResumption) {
     EXPECT_EQ(order, (std::vector<int>{1, 3, 2})) << "resumed in the order they suspended";
 }
 
-Task<> EndOfFrameMark(std::vector<std::string>* log) {
+class FrameMark : public Component {
+public:
+    std::vector<std::string>* log = nullptr;
+    bool updated = false;
+
+protected:
+    void Update() override {
+        log->push_back("Update");
+        updated = true;
+    }
+    void LateUpdate() override { log->push_back("LateUpdate"); }
+};
+
+Task<> MarksTaskPhases(FrameMark* mark, std::vector<std::string>* log) {
+    co_await Tasks::WaitUntil([mark] { return mark->updated; });
+    log->push_back("task");
     co_await Tasks::EndOfFrame();
     log->push_back("endOfFrame");
 }
 
-class UpdateMark : public Component {
-public:
-    std::vector<std::string>* log = nullptr;
+// Game code reads in LateUpdate what its tasks did after this frame's Update (a task phase moved after LateUpdate
+// shows everything a frame late), and end-of-frame waits see the frame complete.
+TEST_F(TaskTest, FrameOrderIsUpdateThenTasksThenLateUpdateThenEndOfFrame) {
+    std::vector<std::string> log;
+    auto* mark = GameObject::Create("m")->AddComponent<FrameMark>();
+    mark->log = &log;
+    Task<> t = MarksTaskPhases(mark, &log);
+    Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"Update", "task", "LateUpdate", "endOfFrame"}));
+    EXPECT_TRUE(t.IsCompletedSuccessfully());
+}
 
-protected:
-    void LateUpdate() override { log->push_back("late"); }
+enum class WaitCase { ChildTask, MemberChildTask, Delay, DelayUnscaled, NextFrame, WaitUntil, EndOfFrame };
+
+Task<> SlowChild(int milliseconds, bool* finished) {
+    co_await Tasks::Delay(milliseconds);
+    *finished = true;
+}
+
+Task<int> SlowValue(int milliseconds, bool fail) {
+    co_await Tasks::Delay(milliseconds);
+    if (fail) {
+        throw std::runtime_error("child failed after its parent");
+    }
+    co_return 42;
+}
+
+Task<> DestroysThenReturns(GameObject* victim, bool suspendFirst) {
+    if (suspendFirst) {
+        co_await Tasks::NextFrame();
+    }
+    GameObject::DestroyImmediate(victim);
+}
+
+Task<> AwaitValue(Task<int> child, int* out) { *out = co_await child; }
+
+// Its coroutines touch its own fields after every wait: resumed once freed, ASan reports a use-after-free.
+class Sleeper : public Component {
+public:
+    int wakes = 0;
+    int* wakesSeen = nullptr;
+
+    Task<> WaitForever(WaitCase kind, bool* childFinished) {
+        for (;;) {
+            if (kind == WaitCase::ChildTask) {
+                co_await SlowChild(1000, childFinished);
+            } else if (kind == WaitCase::MemberChildTask) {
+                co_await OneDelay();
+            } else if (kind == WaitCase::Delay) {
+                co_await Tasks::Delay(30);
+            } else if (kind == WaitCase::DelayUnscaled) {
+                co_await Tasks::DelayUnscaled(30);
+            } else if (kind == WaitCase::NextFrame) {
+                co_await Tasks::NextFrame();
+            } else if (kind == WaitCase::WaitUntil) {
+                co_await Tasks::WaitUntil([frame = Time::FrameCount()] { return Time::FrameCount() > frame; });
+            } else {
+                co_await Tasks::EndOfFrame();
+            }
+            ++wakes;
+            ++*wakesSeen;
+        }
+    }
+    Task<> OneDelay() {
+        co_await Tasks::Delay(200);
+        ++wakes;
+    }
+    Task<> AwaitGiven(Task<int> child, bool* after) {
+        wakes += co_await child;
+        *after = true;
+    }
+    Task<> WaitLong(CancellationToken token, bool* after) {
+        co_await Tasks::Delay(100000, token);
+        ++wakes;
+        *after = true;
+    }
+    Task<> AwaitOwnDestruction(bool suspendFirst, bool* after) {
+        co_await DestroysThenReturns(GetGameObject(), suspendFirst);
+        ++wakes;
+        *after = true;
+    }
 };
 
-TEST_F(TaskTest, EndOfFrameRunsAfterLateUpdate) {
-    std::vector<std::string> log;
-    GameObject::Create("m")->AddComponent<UpdateMark>()->log = &log;
-    Task<> t = EndOfFrameMark(&log);
+TEST_F(TaskTest, OwnerDestroyedDuringAnyWaitEndsTheTaskAtTheNextPhase) {
+    struct Case {
+        const char* name;
+        WaitCase kind;
+    };
+    const std::vector<Case> cases{{"child task", WaitCase::ChildTask},
+                                  {"member child task", WaitCase::MemberChildTask},
+                                  {"delay", WaitCase::Delay},
+                                  {"unscaled delay", WaitCase::DelayUnscaled},
+                                  {"next frame", WaitCase::NextFrame},
+                                  {"wait-until", WaitCase::WaitUntil},
+                                  {"end of frame", WaitCase::EndOfFrame}};
+    LogCapture capture;
+    for (const Case& c : cases) {
+        for (bool componentOnly : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (componentOnly ? ", component destroyed" : ", object destroyed"));
+            GameObject* go = GameObject::Create("owner");
+            auto* sleeper = go->AddComponent<Sleeper>();
+            int seen = 0;
+            bool childFinished = false;
+            sleeper->wakesSeen = &seen;
+            Task<> task = sleeper->WaitForever(c.kind, &childFinished);
+            Step(3);
+            if (componentOnly) {
+                GameObject::Destroy(sleeper);
+            } else {
+                GameObject::Destroy(go);
+            }
+            Step(); // the destroy lands at the end of this frame, and the memory goes with it
+            const int atDestroy = seen;
+            Step();
+            EXPECT_TRUE(task.IsCanceled()) << "noticed in the first phase after the destroy";
+            const bool childRunsOn = c.kind == WaitCase::ChildTask;
+            EXPECT_EQ(TaskScheduler::PendingCount(), childRunsOn ? 1u : 0u);
+            EXPECT_FALSE(childFinished);
+            StepSeconds(1.1);
+            EXPECT_EQ(seen, atDestroy) << "resumed into its body after its owner died";
+            EXPECT_EQ(childFinished, childRunsOn) << "a free child runs on by itself";
+            EXPECT_EQ(TaskScheduler::PendingCount(), 0u);
+        }
+    }
+    EXPECT_EQ(capture.Count(LogLevel::Error), 0u) << "a cancelled task ends silently";
+}
+
+// Starts its task before it has an object, so its destroy token cannot be linked to the object's yet.
+class StartsInConstructor : public Component {
+public:
+    explicit StartsInConstructor(int* seen) { Loop(seen).Forget(); }
+    int wakes = 0;
+
+private:
+    Task<> Loop(int* seen) {
+        for (;;) {
+            co_await Tasks::NextFrame();
+            ++wakes;
+            ++*seen;
+        }
+    }
+};
+
+TEST_F(TaskTest, AComponentWithoutAnObjectStillEndsItsTasks) {
+    // Never attached to an object, so no destroy runs for it: its own destruction cancels.
+    auto loose = std::make_unique<Sleeper>();
+    int seen = 0;
+    bool childFinished = false;
+    loose->wakesSeen = &seen;
+    Task<> task = loose->WaitForever(WaitCase::NextFrame, &childFinished);
     Step();
-    EXPECT_EQ(log, (std::vector<std::string>{"late", "endOfFrame"}));
+    EXPECT_EQ(seen, 1);
+    loose.reset();
+    Step(2);
+    EXPECT_TRUE(task.IsCanceled());
+    EXPECT_EQ(seen, 1);
+    EXPECT_EQ(TaskScheduler::PendingCount(), 0u);
+
+    int early = 0;
+    GameObject* go = GameObject::Create("early");
+    go->AddComponent<StartsInConstructor>(&early);
+    Step();
+    EXPECT_EQ(early, 1);
+    GameObject::DestroyImmediate(go);
+    Step(3);
+    EXPECT_EQ(early, 1) << "the object's destroy must end a task its component started before it was attached";
+    EXPECT_EQ(TaskScheduler::PendingCount(), 0u);
+}
+
+TEST_F(TaskTest, ChildTaskOutlivesItsAwaitingParent) {
+    GameObject* go = GameObject::Create("owner");
+    auto* sleeper = go->AddComponent<Sleeper>();
+    Task<int> child = SlowValue(500, false);
+    bool after = false;
+    Task<> parent = sleeper->AwaitGiven(child, &after);
+    Step();
+    GameObject::Destroy(go);
+    Step(2);
+    EXPECT_TRUE(parent.IsCanceled());
+    EXPECT_FALSE(child.IsCompleted());
+    int value = 0;
+    Task<> second = AwaitValue(child, &value);
+    EXPECT_FALSE(second.IsFaulted()) << "the child still counted its dead parent as its awaiter";
+    StepSeconds(0.6);
+    EXPECT_TRUE(child.IsCompletedSuccessfully());
+    EXPECT_EQ(value, 42) << "the child's completion resumed its new awaiter, not the freed parent";
+    EXPECT_TRUE(second.IsCompletedSuccessfully());
+    EXPECT_FALSE(after);
+
+    // Nobody is left to observe a child that fails after its parent died: its exception reaches the log.
+    LogCapture capture;
+    GameObject* other = GameObject::Create("other");
+    bool otherAfter = false;
+    other->AddComponent<Sleeper>()->AwaitGiven(SlowValue(500, true), &otherAfter).Forget();
+    Step();
+    GameObject::Destroy(other);
+    StepSeconds(0.6);
+    EXPECT_FALSE(otherAfter);
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "child failed after its parent"));
+    EXPECT_EQ(TaskScheduler::PendingCount(), 0u);
+}
+
+TEST_F(TaskTest, ChildThatDestroysItsCallersOwnerEndsTheCaller) {
+    for (bool suspendFirst : {false, true}) {
+        SCOPED_TRACE(suspendFirst ? "child completes later" : "child completes at once");
+        GameObject* go = GameObject::Create("owner");
+        bool after = false;
+        Task<> task = go->AddComponent<Sleeper>()->AwaitOwnDestruction(suspendFirst, &after);
+        Step();
+        EXPECT_TRUE(task.IsCanceled());
+        EXPECT_FALSE(after) << "the caller ran on after its child destroyed the caller's owner";
+        EXPECT_EQ(TaskScheduler::PendingCount(), 0u);
+    }
+}
+
+TEST_F(TaskTest, ExplicitTokenAndOwnerBothCancel) {
+    for (bool cancelToken : {true, false}) {
+        SCOPED_TRACE(cancelToken ? "token cancelled" : "owner destroyed");
+        GameObject* go = GameObject::Create("owner");
+        auto* sleeper = go->AddComponent<Sleeper>();
+        CancellationSource source;
+        bool after = false;
+        Task<> task = sleeper->WaitLong(source.Token(), &after);
+        Step();
+        if (cancelToken) {
+            source.Cancel();
+        } else {
+            GameObject::Destroy(go);
+        }
+        Step(2);
+        EXPECT_TRUE(task.IsCanceled());
+        EXPECT_FALSE(after);
+        EXPECT_EQ(TaskScheduler::PendingCount(), 0u);
+        if (cancelToken) {
+            EXPECT_FALSE(sleeper->IsDestroyed());
+            GameObject::Destroy(go);
+            Step();
+        }
+    }
+}
+
+Task<> TicksFor(Sleeper* owner, int* ticks, CancellationToken stop) {
+    (void)owner;
+    for (;;) {
+        co_await Tasks::NextFrame(stop);
+        ++*ticks;
+    }
+}
+
+Task<> TicksForRef(Sleeper& owner, int* ticks, CancellationToken stop) {
+    (void)owner;
+    for (;;) {
+        co_await Tasks::NextFrame(stop);
+        ++*ticks;
+    }
+}
+
+Task<> TicksWith(int* ticks, Sleeper* owner, CancellationToken stop) {
+    (void)owner;
+    for (;;) {
+        co_await Tasks::NextFrame(stop);
+        ++*ticks;
+    }
+}
+
+TEST_F(TaskTest, AFreeCoroutineBelongsToTheComponentItTakesFirst) {
+    struct Case {
+        const char* name;
+        std::function<Task<>(Sleeper*, int*, CancellationToken)> start;
+        bool bound;
+    };
+    const std::vector<Case> cases{
+        {"pointer first", [](Sleeper* s, int* t, CancellationToken c) { return TicksFor(s, t, c); }, true},
+        {"reference first", [](Sleeper* s, int* t, CancellationToken c) { return TicksForRef(*s, t, c); }, true},
+        {"null pointer first", [](Sleeper*, int* t, CancellationToken c) { return TicksFor(nullptr, t, c); }, false},
+        {"component second", [](Sleeper* s, int* t, CancellationToken c) { return TicksWith(t, s, c); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* go = GameObject::Create("owner");
+        auto* sleeper = go->AddComponent<Sleeper>();
+        CancellationSource stop;
+        int ticks = 0;
+        Task<> task = c.start(sleeper, &ticks, stop.Token());
+        Step(2);
+        GameObject::Destroy(go);
+        Step(3);
+        EXPECT_EQ(task.IsCanceled(), c.bound);
+        EXPECT_EQ(ticks, c.bound ? 3 : 5);
+        stop.Cancel();
+        Step();
+        EXPECT_TRUE(task.IsCanceled());
+    }
 }
 
 TEST_F(TaskTest, ShutdownDrainsWaitingTasks) {
     std::vector<std::string> log;
     Task<> waiting = Waits(&log, "w", 100000, false, {});
+    bool after = false;
+    Task<int> child = SlowValue(100000, false);
+    Task<> parent = GameObject::Create("owner")->AddComponent<Sleeper>()->AwaitGiven(child, &after);
     TaskScheduler::CancelAll();
     EXPECT_TRUE(waiting.IsCanceled());
+    EXPECT_TRUE(parent.IsCanceled());
+    EXPECT_TRUE(child.IsCanceled());
+    EXPECT_FALSE(after);
     EXPECT_EQ(TaskScheduler::PendingCount(), 0u);
 }
 
