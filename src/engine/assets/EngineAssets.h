@@ -2,7 +2,7 @@
 
 namespace engine {
 
-// Registers the engine's own asset kinds with Resources (sprites, tiles; audio, animator controllers and
+// Registers the engine's own asset kinds with Resources (sprites, tiles, materials; audio, animator controllers and
 // object templates register theirs in the same call). Called by Engine::Initialize; safe to call again.
 void RegisterEngineAssetKinds();
 

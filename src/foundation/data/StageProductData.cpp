@@ -18,6 +18,10 @@ double StageProductData::BaseLevelUpPrice() const {
     return Utils::DataUtil::ToCoinValue(baseLevelUpPrice, engine::CultureInfo::Invariant());
 }
 
+Utils::WeightRandom::WeightData<const StageProductData*> StageProductData::ToWeightData() const {
+    return {this, [](const StageProductData* const& row) { return row != nullptr ? row->weight : 0; }};
+}
+
 const engine::FieldList<StageProductData>& StageProductData::Fields() {
     using Row = StageProductData;
     static const auto list = engine::FieldList<Row>()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/assets/FieldListFwd.h"
+#include "foundation/util/WeightRandom.h"
 
 #include <cstdint>
 #include <string>
@@ -26,7 +27,9 @@ struct StageProductData {
     double UnlockPrice() const;
     double BasePrice() const;
     double BaseLevelUpPrice() const;
-    // ToWeightData (this product as a weighted pick) comes with the weighted random selection.
+    // This product as an entry of the stage's product pick, weighed by `weight`. It points at this row, so it is
+    // made from rows of the loaded table, which live for the process.
+    Utils::WeightRandom::WeightData<const StageProductData*> ToWeightData() const;
 
     static const engine::FieldList<StageProductData>& Fields();
 };

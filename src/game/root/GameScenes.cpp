@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "foundation/save/Const.h"
+#include "foundation/util/UtilComponents.h"
 #include "game/root/Context.h"
 #include "game/root/Splash.h"
 
@@ -28,8 +29,8 @@ const engine::FieldList<SceneDescription>& SceneDescription::Fields() {
 bool BuildScene(const std::string& sceneName) {
     std::string path = "Scenes/" + sceneName;
     auto file = engine::Resources::Load<engine::TextAsset>(path);
-    std::optional<SceneDescription> scene = file ? engine::JsonUtility::FromJson<SceneDescription>(file->text)
-                                                 : std::nullopt;
+    std::optional<SceneDescription> scene =
+        file ? engine::JsonUtility::FromJson<SceneDescription>(file->text) : std::nullopt;
     if (!scene) {
         engine::Log::Error("Scene {} has no readable description at {}", sceneName, path);
         return false;
@@ -53,6 +54,7 @@ bool BuildScene(const std::string& sceneName) {
 }
 
 void RegisterGameComponents() {
+    Utils::RegisterUtilComponents();
     engine::ComponentRegistry::Register<Splash>();
     engine::ComponentRegistry::Register<Context>();
 }

@@ -1,0 +1,6 @@
+#include "foundation/util/CustomEventState.h"
+
+void CustomEventState::SetValue(int changedValue) {
+    value = changedValue;
+    Notify();
+}
