@@ -28,8 +28,8 @@ std::string LastSegment(std::string_view path) {
 // "<dir>/<name>.png" and "<dir>/<name>.sprite.json" describe one sprite; either may be alone.
 std::shared_ptr<Sprite> LoadSprite(const fs::path& file, std::string_view path) {
     std::string fileName = file.filename().string();
-    std::string stem =
-        fileName.ends_with(".sprite.json") ? fileName.substr(0, fileName.size() - 12) : file.stem().string();
+    std::string stem = fileName.ends_with(".sprite.json") ? fileName.substr(0, fileName.size() - 12)
+                                                          : file.stem().string();
     fs::path png = file.parent_path() / (stem + ".png");
     fs::path meta = file.parent_path() / (stem + ".sprite.json");
     std::string name = LastSegment(path);
@@ -125,11 +125,11 @@ void RegisterEngineAssetKinds() {
         std::optional<Material> material = text ? ParseMaterialJson(LastSegment(path), *text) : std::nullopt;
         return material ? std::make_shared<Material>(std::move(*material)) : nullptr;
     });
-    Resources::RegisterKind<AnimatorController>(
-        "animator", {".anim.json"}, [](const fs::path& file, std::string_view path) {
-            auto text = Resources::ReadText(file);
-            return text ? AnimatorController::Parse(LastSegment(path), *text) : nullptr;
-        });
+    Resources::RegisterKind<AnimatorController>("animator", {".anim.json"}, [](const fs::path& file,
+                                                                               std::string_view path) {
+        auto text = Resources::ReadText(file);
+        return text ? AnimatorController::Parse(LastSegment(path), *text) : nullptr;
+    });
 }
 
 } // namespace engine

@@ -29,8 +29,8 @@ const engine::FieldList<SceneDescription>& SceneDescription::Fields() {
 bool BuildScene(const std::string& sceneName) {
     std::string path = "Scenes/" + sceneName;
     auto file = engine::Resources::Load<engine::TextAsset>(path);
-    std::optional<SceneDescription> scene =
-        file ? engine::JsonUtility::FromJson<SceneDescription>(file->text) : std::nullopt;
+    std::optional<SceneDescription> scene = file ? engine::JsonUtility::FromJson<SceneDescription>(file->text)
+                                                 : std::nullopt;
     if (!scene) {
         engine::Log::Error("Scene {} has no readable description at {}", sceneName, path);
         return false;
