@@ -61,7 +61,8 @@ public:
     // animator's object is destroyed (a screen's animator dies with its screen).
     //
     // Plays the state from its start (first layer that has it), waits a frame for it to take effect, then waits
-    // while layer 0's normalised time is below 1, then calls back.
+    // while layer 0's normalised time is below 1, then calls back. Call it before LateUpdate (input, Update, a
+    // task): a Play from LateUpdate on takes effect a frame later, and the wait would read the old state.
     static void PlayAnimWithCallback(engine::Animator* animator, const std::string& stateName,
                                      std::function<void()> callback);
     // Waits a frame, then until layer 0's state is named "Hide" and has played to its end, then calls back.
