@@ -130,7 +130,7 @@ TEST_F(WeightRandomTest, AStageProductIsWeighedByItsRow) {
     EXPECT_EQ(WeightRandom::Pick(products, 0.5f), &burger) << "ties by list order";
 }
 
-// Rows of the design's shape, standing in for the reward-pool, weight-pool and wandering-store tables.
+// Rows of the tables' shape, standing in for the reward-pool, weight-pool and wandering-store tables.
 struct RewardPool {
     std::string key;
     int weight = 0;
