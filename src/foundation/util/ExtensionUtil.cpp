@@ -2,7 +2,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Object.h"
 #include "engine/core/Task.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Animator.h"
@@ -47,20 +46,14 @@ bool Reached(engine::Animator& animator, AnimWait wait, const std::string& tag) 
     return true;
 }
 
-// One frame first, so that a Play or a trigger set just now has taken effect, then a test each frame. Arguments by
-// value: the coroutine outlives the caller's frame.
-engine::Task<> WaitForAnimator(engine::Ref<engine::Animator> animator, AnimWait wait, std::string tag,
+// One frame first, so that a Play or a trigger set just now has taken effect, then a test each frame. The animator
+// is the first parameter, so the wait belongs to it and ends silently when it or its object is destroyed.
+// Arguments by value: the coroutine outlives the caller's frame.
+engine::Task<> WaitForAnimator(engine::Animator* animator, AnimWait wait, std::string tag,
                                std::function<void()> callback, engine::CancellationToken token) {
     engine::WaitAwaiter first = engine::Tasks::NextFrame(token);
     co_await first;
-    while (true) {
-        engine::Animator* current = animator.Get();
-        if (current == nullptr) {
-            co_return;
-        }
-        if (Reached(*current, wait, tag)) {
-            break;
-        }
+    while (!Reached(*animator, wait, tag)) {
         engine::WaitAwaiter next = engine::Tasks::NextFrame(token);
         co_await next;
     }
@@ -70,10 +63,8 @@ engine::Task<> WaitForAnimator(engine::Ref<engine::Animator> animator, AnimWait 
 }
 
 void StartWait(engine::Animator* animator, AnimWait wait, std::string tag, std::function<void()> callback,
-               engine::CancellationToken token) {
-    WaitForAnimator(engine::Ref<engine::Animator>(animator), wait, std::move(tag), std::move(callback),
-                    std::move(token))
-        .Forget();
+               engine::CancellationToken token = {}) {
+    WaitForAnimator(animator, wait, std::move(tag), std::move(callback), std::move(token)).Forget();
 }
 
 std::string WithFirstCharacter(std::string_view text, int (*change)(int)) {
@@ -148,16 +139,14 @@ void ExtensionUtil::PlayAnimWithCallback(engine::Animator* animator, const std::
         return;
     }
     animator->Play(stateName, -1, 0);
-    StartWait(animator, AnimWait::PlayedThrough, {}, std::move(callback),
-              animator->GetGameObject()->GetCancellationTokenOnDestroy());
+    StartWait(animator, AnimWait::PlayedThrough, {}, std::move(callback));
 }
 
 void ExtensionUtil::HideAnimWithCallback(engine::Animator* animator, std::function<void()> callback) {
     if (!Present(animator, "HideAnimWithCallback")) {
         return;
     }
-    StartWait(animator, AnimWait::HideEnded, {}, std::move(callback),
-              animator->GetGameObject()->GetCancellationTokenOnDestroy());
+    StartWait(animator, AnimWait::HideEnded, {}, std::move(callback));
 }
 
 void ExtensionUtil::WaitAnimWithTag(engine::Animator* animator, const std::string& tag, std::function<void()> callback,
@@ -165,10 +154,8 @@ void ExtensionUtil::WaitAnimWithTag(engine::Animator* animator, const std::strin
     if (!Present(animator, "WaitAnimWithTag")) {
         return;
     }
-    // Both end the wait: a caller's token must not keep a dead animator's wait alive.
-    engine::CancellationSource linked =
-        engine::CancellationSource::CreateLinked({animator->GetGameObject()->GetCancellationTokenOnDestroy(), token});
-    StartWait(animator, AnimWait::TagEnded, tag, std::move(callback), linked.Token());
+    // The animator's death ends the wait as well as the token: the wait belongs to the animator.
+    StartWait(animator, AnimWait::TagEnded, tag, std::move(callback), std::move(token));
 }
 
 bool ExtensionUtil::IsAnimating(engine::Animator* animator, const std::vector<std::string>& tags) {
