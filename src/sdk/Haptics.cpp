@@ -18,6 +18,8 @@ bool Haptics::IsInitialized() { return initialized; }
 
 void Haptics::Pulse(int milliseconds) { CallLog::Record("Haptics", "Pulse", std::to_string(milliseconds)); }
 
+void Haptics::Pop() { CallLog::Record("Haptics", "Pop"); }
+
 void Haptics::Reset() { initialized = false; }
 
 } // namespace sdk

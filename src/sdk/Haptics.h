@@ -8,6 +8,8 @@ public:
     static void Initialize();
     static bool IsInitialized();
     static void Pulse(int milliseconds);
+    // The plugin's short "pop" pulse, the one tap the game plays.
+    static void Pop();
     static void Reset();
 };
 
