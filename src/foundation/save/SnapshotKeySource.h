@@ -47,4 +47,9 @@ struct SnapshotKeySource {
     std::vector<AttendanceBoard> attendanceBoards;
     std::vector<std::string> tutorialKeys;
     std::vector<std::string> arisePackageKeys; // every package of every arise row, rows in order
+
+    // The families of the tables loaded now, for the stage being played. A running stage without a row in the stage
+    // table gives an empty runningStageKey: its product levels are unknown, and a snapshot without them would be a
+    // poorer copy than the one in the cloud. Tables that are not loaded contribute nothing.
+    static SnapshotKeySource FromLoadedTables(const std::string& runningStageKey);
 };

@@ -13,6 +13,7 @@
 #include "foundation/save/Const.h"
 #include "foundation/save/SaveManager.h"
 #include "game/root/Splash.h"
+#include "game/services/UserService.h"
 #include "sdk/Haptics.h"
 
 namespace Core {
@@ -66,6 +67,7 @@ void Context::Update() {
 void Context::InitServices() {
     // In this order once they exist: UserService, ItemService, EquipmentService, WanderingStoreService,
     // EventService, UniformService.
+    UserService::Initialize();
 }
 
 void Context::CheckLastPlayableStage() {

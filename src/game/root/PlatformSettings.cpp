@@ -6,6 +6,7 @@
 #include "engine/assets/TextAsset.h"
 #include "engine/core/Log.h"
 #include "foundation/framework/QVMisc.h"
+#include "game/server/NetworkHelper.h"
 #include "sdk/NativeBridge.h"
 #include "sdk/PlatformServices.h"
 
@@ -40,6 +41,8 @@ void PlatformSettings::Apply() const {
     sdk::PlatformServices::SetStatus(status.value_or(sdk::DependencyStatus::Available));
     QVMisc::SetGraphHost(socialGraphHost);
     sdk::NativeBridge::SetInstalledPackages(installedPackages);
+    // At start-up, before the first analytics call asks whether the game is online.
+    NetworkHelper::SetSettings(GameServerSettings::Load());
 }
 
 } // namespace Core

@@ -17,6 +17,7 @@ struct PlatformSettings {
     static const engine::FieldList<PlatformSettings>& Fields();
     // Reads the settings file; a missing or broken file keeps the defaults, with a log line.
     static PlatformSettings Load();
+    // Configures the stand-ins, and the game server client from Settings/GameServer.
     void Apply() const;
 };
 
