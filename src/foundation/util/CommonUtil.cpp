@@ -31,7 +31,15 @@ std::function<std::string()>& StageKeyProvider() {
 
 const bool resetRegistered = engine::Runtime::RegisterReset("CommonUtil", [] { CommonUtil::Reset(); });
 
-// Arguments by value: the task outlives the caller's frame.
+// Arguments by value: the task outlives the caller's frame. The owner as first parameter binds the task to it, so
+// an owner destroyed mid-wait ends the call silently.
+engine::Task<> DelayOwnedRoutine(const engine::Component* owner, int milliseconds, CommonUtil::Callback callback) {
+    (void)owner;
+    co_await engine::Tasks::Delay(milliseconds);
+    callback();
+}
+
+// Belongs to nothing: the source's token is its only way to stop.
 engine::Task<> DelayRoutine(int milliseconds, engine::CancellationToken token, CommonUtil::Callback callback) {
     co_await engine::Tasks::Delay(milliseconds, token);
     callback();
@@ -102,7 +110,7 @@ void CommonUtil::DelayCallback(float seconds, const engine::Component* owner, Ca
         engine::Log::Warning("CommonUtil.DelayCallback: no owner; the call is dropped");
         return;
     }
-    DelayRoutine(DelayMilliseconds(seconds), owner->GetCancellationTokenOnDestroy(), std::move(callback)).Forget();
+    DelayOwnedRoutine(owner, DelayMilliseconds(seconds), std::move(callback)).Forget();
 }
 
 void CommonUtil::DelayCallback(float seconds, const engine::CancellationSource& source, Callback callback) {
