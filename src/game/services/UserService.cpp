@@ -7,6 +7,7 @@
 #include "foundation/save/SaveManager.h"
 #include "foundation/save/SnapshotKeySource.h"
 #include "foundation/util/CommonUtil.h"
+#include "foundation/util/ExtensionUtil.h"
 #include "game/server/NetworkHelper.h"
 
 #include <nlohmann/json.hpp>
@@ -38,9 +39,7 @@ constexpr char kCustomerSeparator = '_';
 
 // Null-safe: a request sent without a callback just ends.
 void Invoke(const UserService::Callback& callback, const nlohmann::json* reply) {
-    if (callback) {
-        callback(reply);
-    }
+    Utils::ExtensionUtil::SafeInvoke(callback, reply);
 }
 
 // The service's own reading of a successful reply; false turns it into a failure for the caller.
