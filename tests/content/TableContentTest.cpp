@@ -12,7 +12,7 @@
 #include "foundation/data/CurrencyInfoGameData.h"
 #include "foundation/data/ItemInfoGameData.h"
 #include "foundation/data/ProductInfoGameData.h"
-#include "foundation/data/RewardType.h"
+#include "foundation/data/RewardData.h"
 #include "foundation/data/ShopManagementItemInfoGameData.h"
 #include "foundation/data/ShopUpgradeInfoGameData.h"
 #include "foundation/data/SpecialCustomerInfoGameData.h"
@@ -180,19 +180,11 @@ TEST_F(TableContentTest, StageRewardsAndOrderCountsResolve) {
                 << "order count " << n + 1;
         }
         EXPECT_FALSE(stage.rewardDatas.empty());
-        for (const RawTableValue& reward : stage.rewardDatas) {
-            ASSERT_TRUE(reward.value.is_object()) << reward.value.dump();
-            ASSERT_TRUE(reward.value.contains("key") && reward.value["key"].is_string()) << reward.value.dump();
-            ASSERT_TRUE(reward.value.contains("amount") && reward.value["amount"].is_number_integer());
-            ASSERT_TRUE(reward.value.contains("type") && reward.value["type"].is_string()) << reward.value.dump();
-            const std::optional<RewardType> type =
-                engine::EnumFromName<RewardType>(reward.value["type"].get<std::string>());
-            ASSERT_TRUE(type) << reward.value.dump();
-            const std::string key = reward.value["key"].get<std::string>();
-            if (*type == RewardType::Currency) {
-                EXPECT_TRUE(CurrencyInfoGameData::HasValue(key)) << key;
-            } else if (*type == RewardType::Item) {
-                EXPECT_TRUE(ItemInfoGameData::HasValue(key)) << key;
+        for (const RewardData& reward : stage.rewardDatas) {
+            if (reward.type == RewardType::Currency) {
+                EXPECT_TRUE(CurrencyInfoGameData::HasValue(reward.key)) << reward.key;
+            } else if (reward.type == RewardType::Item) {
+                EXPECT_TRUE(ItemInfoGameData::HasValue(reward.key)) << reward.key;
             }
         }
     }

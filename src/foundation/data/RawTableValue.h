@@ -7,7 +7,7 @@
 namespace Dataset {
 
 // A table cell kept as the JSON it was written as, for members whose type belongs to a subsystem not built yet
-// (the reward record of the inventory, the sound names of audio). That subsystem reads it into its own type.
+// (the sound names of audio). That subsystem reads it into its own type.
 struct RawTableValue {
     nlohmann::json value;
 

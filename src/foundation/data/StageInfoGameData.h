@@ -4,7 +4,7 @@
 #include "foundation/data/GameData.h"
 #include "foundation/data/KeyedRow.h"
 #include "foundation/data/NamedRow.h"
-#include "foundation/data/RawTableValue.h"
+#include "foundation/data/RewardData.h"
 #include "foundation/data/StageProductData.h"
 #include "foundation/data/StageUpgradeData.h"
 
@@ -30,8 +30,8 @@ struct StageInfoGameData : Table::GameData<StageInfoGameData>, Table::KeyedRow<s
     std::string reviewerNameKey;
     std::string reviewerTextKey;
     std::vector<StageUpgradeData> upgradeDatas;
-    // Reward records, read by the inventory into its own reward type.
-    std::vector<RawTableValue> rewardDatas;
+    // Granted for completing the stage, from the chapter screen.
+    std::vector<RewardData> rewardDatas;
     std::vector<StageProductData> productDatas;
 
     // Characters 5 to 7 and 8 to 10 of a stage key; empty for a key too short to hold them.

@@ -5,12 +5,15 @@
 #include "foundation/data/ChapterInfoGameData.h"
 #include "foundation/data/ConstInfoGameData.h"
 #include "foundation/data/CurrencyInfoGameData.h"
+#include "foundation/data/EquipmentInfoGameData.h"
+#include "foundation/data/GradeGroupInfoGameData.h"
 #include "foundation/data/ItemInfoGameData.h"
 #include "foundation/data/ProductInfoGameData.h"
 #include "foundation/data/ShopManagementItemInfoGameData.h"
 #include "foundation/data/ShopUpgradeInfoGameData.h"
 #include "foundation/data/SpecialCustomerInfoGameData.h"
 #include "foundation/data/StageInfoGameData.h"
+#include "foundation/data/UniformInfoGameData.h"
 
 #include <exception>
 #include <fmt/format.h>
@@ -70,8 +73,8 @@ const std::vector<TableContainer::ClientDataFile>& TableContainer::ClientDataFil
         Pending("storeInfo"),           // store rows come with the store tables
         Pending("rewardPoolGroupInfo"), // reward-pool rows come with the store tables
         Entry<AbilityInfoGameData>("abilityInfo"),
-        Pending("gradeGroupInfo"), // grade rows come with the equipment tables
-        Pending("equipmentInfo"),  // equipment rows come with the equipment tables
+        Entry<GradeGroupInfoGameData>("gradeGroupInfo"),
+        Entry<EquipmentInfoGameData>("equipmentInfo"),
         Entry<SpecialCustomerInfoGameData>("specialCustomerInfo"),
         Pending("customWeightPoolInfo"), // weight-pool rows come with the wandering-store tables
         Pending("wanderingStoreInfo"),   // wandering-store rows come with their own table
@@ -79,8 +82,8 @@ const std::vector<TableContainer::ClientDataFile>& TableContainer::ClientDataFil
         Pending("inviteFriendInfo"),     // invite rows come with their own table
         Pending("tutorialInfo"),         // tutorial rows come with the tutorial tables
         Pending("ariseInfo"),            // arise-offer rows come with the event tables
-        Pending("uniformInfo"),          // uniform rows come with the uniform tables
-        Pending("eventInfo"),            // event rows come with the event tables
+        Entry<UniformInfoGameData>("uniformInfo"),
+        Pending("eventInfo"), // event rows come with the event tables
     };
     return files;
 }

@@ -6,6 +6,8 @@
 #include "foundation/data/ChapterInfoGameData.h"
 #include "foundation/data/ConstInfoGameData.h"
 #include "foundation/data/CurrencyInfoGameData.h"
+#include "foundation/data/EquipmentInfoGameData.h"
+#include "foundation/data/GradeGroupInfoGameData.h"
 #include "foundation/data/ItemInfoGameData.h"
 #include "foundation/data/OrvelContractResolver.h"
 #include "foundation/data/ProductInfoGameData.h"
@@ -13,6 +15,7 @@
 #include "foundation/data/ShopUpgradeInfoGameData.h"
 #include "foundation/data/SpecialCustomerInfoGameData.h"
 #include "foundation/data/StageInfoGameData.h"
+#include "foundation/data/UniformInfoGameData.h"
 
 #include <filesystem>
 #include <functional>
@@ -68,6 +71,20 @@ TEST(RowFieldsTest, EveryRowKeepsItsFieldNamesInOrder) {
          FieldNames<SpecialCustomerInfoGameData>,
          {"key", "nameKey", "lockedTextKey", "unlockedTextKey", "characterKey", "abilityType", "abilityValue", "=name",
           "=lockedText", "=unlockedText"}},
+        {"GradeGroupInfoGameData", FieldNames<GradeGroupInfoGameData>, {"key", "nameKey", "gradeInfos", "=name"}},
+        {"GradeInfo",
+         FieldNames<GradeInfo>,
+         {"key", "maxLevel", "baseIncreaseValue", "baseLevelUpPrice", "upgradeValues", "upgradeType",
+          "upgradeRequireCount"}},
+        {"EquipmentInfoGameData",
+         FieldNames<EquipmentInfoGameData>,
+         {"key", "nameKey", "descriptionKey", "partType", "concept", "abilityDatas", "=name", "=description"}},
+        {"EquipmentAbilityData", FieldNames<EquipmentAbilityData>, {"gradeType", "abilityType", "value"}},
+        {"UniformInfoGameData",
+         FieldNames<UniformInfoGameData>,
+         {"key", "nameKey", "lockedTextKey", "unlockedTextKey", "concept", "increasePriceRate", "acquireType",
+          "acquireKey", "=name", "=lockedText", "=unlockedText"}},
+        {"RewardData", FieldNames<RewardData>, {"key", "amount", "type"}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.names(), c.expected) << c.row;
@@ -122,6 +139,8 @@ TEST_F(RowFieldsReadTest, SharedFieldsBindTheirJsonKeysAndTranslate) {
         {"ChapterInfoGameData", [&] { return all(Read<ChapterInfoGameData>(text)); }, named},
         {"StageInfoGameData", [&] { return all(Read<StageInfoGameData>(text)); }, named},
         {"SpecialCustomerInfoGameData", [&] { return all(Read<SpecialCustomerInfoGameData>(text)); }, named},
+        {"EquipmentInfoGameData", [&] { return all(Read<EquipmentInfoGameData>(text)); }, both},
+        {"UniformInfoGameData", [&] { return all(Read<UniformInfoGameData>(text)); }, named},
         {"ConstInfoGameData", [&] { return all(Read<ConstInfoGameData>(text)); }, {"coin"}},
         {"ShopManagementItemInfoGameData", [&] { return all(Read<ShopManagementItemInfoGameData>(text)); }, {"coin"}},
     };
@@ -139,6 +158,10 @@ TEST_F(RowFieldsReadTest, SharedFieldsBindTheirJsonKeysAndTranslate) {
     ability["key"] = "INCREASE_PAYMENT";
     EXPECT_EQ(all(Read<AbilityInfoGameData>(ability)),
               (std::vector<std::string>{"INCREASE_PAYMENT", "Ability_Plain", "Customers smile more."}));
+    nlohmann::json grade = text;
+    grade["key"] = "Rare";
+    EXPECT_EQ(all(Read<GradeGroupInfoGameData>(grade)),
+              (std::vector<std::string>{"Rare", "Product_coffee_Name", "Coffee"}));
 
     // A new row starts with empty texts and the enumeration's first member as its id.
     const CurrencyInfoGameData fresh;
@@ -146,6 +169,7 @@ TEST_F(RowFieldsReadTest, SharedFieldsBindTheirJsonKeysAndTranslate) {
               (std::vector<std::string>{"", "", ""}));
     EXPECT_EQ(AbilityInfoGameData{}.GetKey(), "NONE");
     EXPECT_EQ(ShopUpgradeInfoGameData{}.GetKey(), "IncreaseEmployeeSpeed");
+    EXPECT_EQ(GradeGroupInfoGameData{}.GetKey(), "Common");
 }
 
 } // namespace

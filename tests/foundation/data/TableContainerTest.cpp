@@ -6,6 +6,8 @@
 #include "foundation/data/ChapterInfoGameData.h"
 #include "foundation/data/ConstInfoGameData.h"
 #include "foundation/data/CurrencyInfoGameData.h"
+#include "foundation/data/EquipmentInfoGameData.h"
+#include "foundation/data/GradeGroupInfoGameData.h"
 #include "foundation/data/ProductInfoGameData.h"
 #include "foundation/data/ShopUpgradeInfoGameData.h"
 #include "foundation/data/SpecialCustomerInfoGameData.h"
@@ -89,7 +91,9 @@ TEST_F(TableContainerTest, InitializeLoadsEveryBuiltTableOnce) {
                           "ItemInfoGameData table is loaded.", "ProductInfoGameData table is loaded.",
                           "ChapterInfoGameData table is loaded.", "StageInfoGameData table is loaded.",
                           "ShopUpgradeInfoGameData table is loaded.", "ConstInfoGameData table is loaded.",
-                          "AbilityInfoGameData table is loaded.", "SpecialCustomerInfoGameData table is loaded."}));
+                          "AbilityInfoGameData table is loaded.", "GradeGroupInfoGameData table is loaded.",
+                          "EquipmentInfoGameData table is loaded.", "SpecialCustomerInfoGameData table is loaded.",
+                          "UniformInfoGameData table is loaded."}));
     EXPECT_EQ(capture.Count(engine::LogLevel::Error), 0u);
 
     capture.Clear();
@@ -120,6 +124,12 @@ TEST_F(TableContainerTest, EnumerationIdsAreMemberNamesHoweverTheFileWroteThem) 
     const Dataset::AbilityInfoGameData* ability = SpecialCustomerInfoGameData::Get("special_001")->AbilityInfo();
     ASSERT_NE(ability, nullptr);
     EXPECT_EQ(ability->key, Dataset::AbilityType::CUSTOMER_INCREASE_PRICE_RATE);
+
+    // The grade file writes Rare as 2; equipment reward keys and pieces look it up by name.
+    EXPECT_TRUE(Dataset::GradeGroupInfoGameData::HasValue("Rare"));
+    EXPECT_FALSE(Dataset::GradeGroupInfoGameData::HasValue("2"));
+    ASSERT_NE(Dataset::GradeGroupInfoGameData::Get(Dataset::EquipmentGrade::Rare), nullptr);
+    EXPECT_EQ(Dataset::EquipmentInfoGameData::Get("apron01")->partType, Dataset::EquipmentPart::Body);
 }
 
 TEST_F(TableContainerTest, AFaultyTableStopsTheLoadAndInitializeTriesAgainLater) {
