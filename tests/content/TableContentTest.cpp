@@ -18,8 +18,11 @@
 #include "foundation/data/SpecialCustomerInfoGameData.h"
 #include "foundation/data/StageInfoGameData.h"
 #include "foundation/data/TableContainer.h"
+#include "foundation/data/UniformInfoGameData.h"
 #include "foundation/util/CalculationUtil.h"
 #include "foundation/util/DataUtil.h"
+#include "game/services/CoolTimeChecker.h"
+#include "game/services/EquipmentService.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -63,6 +66,35 @@ protected:
         ASSERT_TRUE(value) << where << ": '" << text << "' is not a coin amount";
         EXPECT_EQ(Utils::DataUtil::ToCoinString(*value, engine::CultureInfo::Invariant()), text)
             << where << ": not the form the game writes";
+    }
+
+    // What a reward names must exist, so the grant succeeds; the shipped content also gives every item it grants
+    // an item row, though the inventory counts items without one.
+    static void ExpectGrantable(const RewardData& reward, const std::string& where) {
+        SCOPED_TRACE(where + ": " + reward.key + " (" + std::string(engine::EnumToName(reward.type)) + ")");
+        switch (reward.type) {
+            case RewardType::Currency:
+                EXPECT_TRUE(CurrencyInfoGameData::HasValue(reward.key));
+                EXPECT_GE(reward.amount, 0);
+                return;
+            case RewardType::Item:
+                EXPECT_TRUE(ItemInfoGameData::HasValue(reward.key));
+                EXPECT_GE(reward.amount, 0);
+                return;
+            case RewardType::Equipment: {
+                const std::optional<EquipmentService::RewardKey> piece = EquipmentService::ParseRewardKey(reward.key);
+                ASSERT_TRUE(piece);
+                EXPECT_TRUE(EquipmentService::CanAdd(piece->key, piece->grade, piece->upgradeCount));
+                return;
+            }
+            case RewardType::Customer:
+                EXPECT_TRUE(SpecialCustomerInfoGameData::HasValue(reward.key));
+                return;
+            case RewardType::Uniform:
+                EXPECT_TRUE(UniformInfoGameData::HasValue(reward.key));
+                return;
+        }
+        ADD_FAILURE() << "a reward type the inventory does not grant";
     }
 
     static inline bool loaded = false;
@@ -181,11 +213,7 @@ TEST_F(TableContentTest, StageRewardsAndOrderCountsResolve) {
         }
         EXPECT_FALSE(stage.rewardDatas.empty());
         for (const RewardData& reward : stage.rewardDatas) {
-            if (reward.type == RewardType::Currency) {
-                EXPECT_TRUE(CurrencyInfoGameData::HasValue(reward.key)) << reward.key;
-            } else if (reward.type == RewardType::Item) {
-                EXPECT_TRUE(ItemInfoGameData::HasValue(reward.key)) << reward.key;
-            }
+            ExpectGrantable(reward, stage.key + " rewardDatas");
         }
     }
 }
@@ -222,6 +250,10 @@ TEST_F(TableContentTest, ItemsCurrenciesAndChaptersResolve) {
     EXPECT_TRUE(ShopManagementItemInfoGameData::HasValue("immediateEarnCoin"));
     for (const ShopManagementItemInfoGameData& item : ShopManagementItemInfoGameData::All()) {
         EXPECT_TRUE(ItemInfoGameData::HasValue(item.key)) << item.key << ": the item cell shows the item row";
+        // Using a timed item sets the buff timer named by its key.
+        if (item.HasTimer()) {
+            EXPECT_TRUE(CoolTimeChecker::ParseType(item.key)) << item.key << ": names no buff timer";
+        }
     }
     for (const ChapterInfoGameData& chapter : ChapterInfoGameData::All()) {
         SCOPED_TRACE(chapter.key);

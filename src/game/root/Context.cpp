@@ -13,6 +13,9 @@
 #include "foundation/save/Const.h"
 #include "foundation/save/SaveManager.h"
 #include "game/root/Splash.h"
+#include "game/services/EquipmentService.h"
+#include "game/services/ItemService.h"
+#include "game/services/UniformService.h"
 #include "game/services/UserService.h"
 #include "sdk/Haptics.h"
 
@@ -61,13 +64,18 @@ void Context::OnAwake() {
 }
 
 void Context::Update() {
-    // ItemService.Update (buff timers) is called here once the inventory service exists.
+    if (tablesLoaded) {
+        ItemService::Update(); // buff timers
+    }
 }
 
 void Context::InitServices() {
     // In this order once they exist: UserService, ItemService, EquipmentService, WanderingStoreService,
     // EventService, UniformService.
     UserService::Initialize();
+    ItemService::Initialize();
+    EquipmentService::Initialize();
+    UniformService::Initialize();
 }
 
 void Context::CheckLastPlayableStage() {
@@ -202,7 +210,9 @@ engine::Task<> Context::NextDayTimer() {
     }
 }
 
-void Context::StampLogout() { SaveManager::SetDateTime(Const::Save::LastLoggedoutDate, engine::Clock::Now()); }
+void Context::StampLogout() {
+    SaveManager::SetDateTime(Const::Save::LastLoggedoutDate, engine::Clock::Now());
+}
 
 void Context::OnApplicationPause(bool paused) {
     if (isInitialized) {
@@ -212,7 +222,9 @@ void Context::OnApplicationPause(bool paused) {
     (void)paused;
 }
 
-void Context::OnApplicationQuit() { StampLogout(); }
+void Context::OnApplicationQuit() {
+    StampLogout();
+}
 
 void Context::Restart() {
     // UIManager.CleanUp and the stage manager's destruction come here once they exist.

@@ -7,20 +7,21 @@
 #include "engine/core/Scene.h"
 #include "engine/text/Localization.h"
 #include "engine/time/Clock.h"
+#include "engine/time/Time.h"
 #include "foundation/save/Const.h"
 #include "foundation/save/SaveManager.h"
 #include "game/GameFixture.h"
+#include "game/services/ItemService.h"
 #include "sdk/Haptics.h"
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 
 namespace {
 
-using engine::DateTime;
 using Core::Context;
+using engine::DateTime;
 
 class ContextTest : public testing_support::GameFixture {
 protected:
@@ -226,6 +227,45 @@ TEST_F(ContextTest, RestartDropsTheContextAndReloadsTheStartUpScene) {
         EXPECT_EQ(root->GetComponentInChildren<Context>(true), nullptr) << root->Name() << " kept a context";
         EXPECT_NE(root->Name(), "Main") << "nothing of the main scene outlives the restart";
     }
+}
+
+TEST_F(ContextTest, InitialisesTheInventoryAndTicksItsBuffsEveryFrameInScaledTime) {
+    SaveManager::SetString(Const::Save::Currencies, R"({"datas":[{"key":"gem","amount":15}]})");
+    SaveManager::SetFloat("coinBoosterCoolTime", 2.0f);
+    Context* context = Enter();
+
+    std::vector<std::string> currencies;
+    for (const auto& [key, state] : ItemService::CurrencyByKey()) {
+        currencies.push_back(key);
+    }
+    EXPECT_EQ(currencies, (std::vector<std::string>{"coin", "gem", "eventStar"})) << "the shipped currency table";
+    EXPECT_EQ(ItemService::GetCurrencyState("gem")->Amount(), 15);
+    EXPECT_EQ(ItemService::CoolTimeChecker().GetValue(CoolTimeType::coinBooster), 2.0f);
+
+    Step(30);
+    EXPECT_NEAR(SaveManager::GetFloat("coinBoosterCoolTime"), 1.5f, 1e-4f);
+    engine::Time::SetTimeScale(0.0f);
+    Step(30);
+    EXPECT_NEAR(SaveManager::GetFloat("coinBoosterCoolTime"), 1.5f, 1e-4f) << "a stopped game runs no buff down";
+    engine::Time::SetTimeScale(1.0f);
+
+    // The next main-scene entry picks the timer up where it stood.
+    context->Restart();
+    Step(2);
+    const float left = SaveManager::GetFloat("coinBoosterCoolTime");
+    EXPECT_NEAR(left, 1.5f, 0.05f);
+    Enter();
+    EXPECT_EQ(ItemService::CoolTimeChecker().GetValue(CoolTimeType::coinBooster), left);
+}
+
+TEST_F(ContextTest, WithoutTablesNoBuffRunsDownAndNothingIsStored) {
+    UseContentCopyWith({{"Tables/json/productInfo.json", "not a table"}});
+    SaveManager::SetFloat("coinBoosterCoolTime", 5.0f);
+    Context* context = Enter();
+    ASSERT_FALSE(context->HasTables());
+    Step(30);
+    EXPECT_EQ(SaveManager::GetFloat("coinBoosterCoolTime"), 5.0f);
+    EXPECT_FALSE(SaveManager::HasKey(Const::Save::Currencies));
 }
 
 TEST_F(ContextTest, SecondContextDestroysItself) {

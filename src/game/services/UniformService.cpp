@@ -1,0 +1,152 @@
+#include "game/services/UniformService.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "foundation/data/UniformInfoGameData.h"
+#include "foundation/save/Const.h"
+#include "foundation/save/SaveManager.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+namespace {
+
+// The jobs that wear a uniform, in the order of "EquippedUniforms".
+constexpr std::array<JobType, 3> kUniformJobs{JobType::CashDesk, JobType::Serve, JobType::Make};
+
+struct State {
+    bool loaded = false;
+    std::vector<const UniformService::Row*> owned;
+    // Stored keys the uniform table no longer has: kept and written back, so a content fault loses no uniform.
+    std::vector<std::string> ownedWithoutRow;
+    std::map<JobType, const UniformService::Row*> worn;
+};
+
+State& Current() {
+    static State state;
+    return state;
+}
+
+// A change before the first Initialize would store a list that lacks what the store holds; load first.
+State& Loaded() {
+    State& state = Current();
+    if (!state.loaded) {
+        UniformService::Initialize();
+    }
+    return state;
+}
+
+[[maybe_unused]] const bool registered =
+    engine::Runtime::RegisterReset("UniformService", [] { UniformService::Reset(); });
+
+const UniformService::Row* DefaultRow() {
+    const std::vector<UniformService::Row>& rows = Dataset::UniformInfoGameData::All();
+    return rows.empty() ? nullptr : &rows.front();
+}
+
+void SyncUniforms(State& state) {
+    state.owned.clear();
+    state.ownedWithoutRow.clear();
+    const std::optional<std::vector<std::string>> stored = SaveManager::GetArray<std::string>(Const::Save::Uniforms);
+    if (!stored) {
+        if (const UniformService::Row* row = DefaultRow()) {
+            state.owned.push_back(row);
+        }
+        return;
+    }
+    // A stored empty list stays empty: the default uniform is not added back.
+    for (const std::string& key : *stored) {
+        if (Dataset::UniformInfoGameData::HasValue(key)) {
+            state.owned.push_back(Dataset::UniformInfoGameData::Get(key));
+        } else {
+            engine::Log::Warning("UniformService: owned uniform '{}' is not in the uniform table; it is kept", key);
+            state.ownedWithoutRow.push_back(key);
+        }
+    }
+}
+
+void SyncEquippedUniforms(State& state) {
+    state.worn.clear();
+    const std::optional<std::vector<std::string>> stored =
+        SaveManager::GetArray<std::string>(Const::Save::EquippedUniforms);
+    for (std::size_t i = 0; i < kUniformJobs.size(); ++i) {
+        const UniformService::Row* row = DefaultRow();
+        if (stored && i < stored->size()) {
+            const std::string& key = (*stored)[i];
+            if (Dataset::UniformInfoGameData::HasValue(key)) {
+                row = Dataset::UniformInfoGameData::Get(key);
+            } else {
+                engine::Log::Warning("UniformService: worn uniform '{}' is not in the uniform table; {} wears the "
+                                     "default",
+                                     key, engine::EnumToName(kUniformJobs[i]));
+            }
+        }
+        state.worn[kUniformJobs[i]] = row;
+    }
+}
+
+} // namespace
+
+void UniformService::Initialize() {
+    State& state = Current();
+    state.loaded = true;
+    SyncUniforms(state);
+    SyncEquippedUniforms(state);
+}
+
+const std::vector<const UniformService::Row*>& UniformService::UniformList() {
+    return Loaded().owned;
+}
+
+const std::map<JobType, const UniformService::Row*>& UniformService::UniformByType() {
+    return Loaded().worn;
+}
+
+std::string UniformService::DefaultUniformKey() {
+    const Row* row = DefaultRow();
+    return row != nullptr ? row->key : std::string();
+}
+
+bool UniformService::HasUniform(std::string_view key) {
+    const std::vector<const Row*>& owned = Loaded().owned;
+    return std::any_of(owned.begin(), owned.end(), [key](const Row* row) { return row->key == key; });
+}
+
+bool UniformService::Add(std::string_view key) {
+    if (!Dataset::UniformInfoGameData::HasValue(key)) {
+        engine::Log::Error("UniformService: no uniform '{}' in the uniform table", key);
+        return false;
+    }
+    if (HasUniform(key)) {
+        engine::Log::Warning("UniformService: uniform '{}' is owned already", key);
+        return false;
+    }
+    Loaded().owned.push_back(Dataset::UniformInfoGameData::Get(key));
+    Save();
+    return true;
+}
+
+void UniformService::Save() {
+    const State& state = Loaded();
+    std::vector<std::string> owned;
+    for (const Row* row : state.owned) {
+        owned.push_back(row->key);
+    }
+    owned.insert(owned.end(), state.ownedWithoutRow.begin(), state.ownedWithoutRow.end());
+    std::vector<std::string> worn;
+    for (const JobType job : kUniformJobs) {
+        const auto it = state.worn.find(job);
+        worn.push_back(it != state.worn.end() && it->second != nullptr ? it->second->key : std::string());
+    }
+    SaveManager::SetArray(Const::Save::Uniforms, owned);
+    SaveManager::SetArray(Const::Save::EquippedUniforms, worn);
+}
+
+void UniformService::Reset() {
+    State& state = Current();
+    state.loaded = false;
+    state.owned.clear();
+    state.ownedWithoutRow.clear();
+    state.worn.clear();
+}

@@ -1,0 +1,102 @@
+#include "game/services/EquipmentService.h"
+
+#include "engine/core/Log.h"
+#include "foundation/data/EquipmentInfoGameData.h"
+#include "foundation/data/GradeInfo.h"
+#include "foundation/save/Const.h"
+#include "foundation/save/SaveManager.h"
+#include "game/services/InventoryFixture.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+using Dataset::EquipmentGrade;
+using Dataset::EquipmentPart;
+
+class EquipmentServiceTest : public testing_support::InventoryFixture {};
+
+TEST_F(EquipmentServiceTest, InitializeFillsTheSlotsFromTheWornPieces) {
+    SaveManager::SetString(Const::Save::Equipments,
+                           R"({"datas":[)"
+                           R"({"key":"hat01","level":4,"upgradeCount":1,"isEquipped":true,"grade":2},)"
+                           R"({"key":"apron01","level":2,"upgradeCount":0,"isEquipped":false,"grade":0},)"
+                           R"({"key":"hat01","level":1,"upgradeCount":0,"isEquipped":true,"grade":0},)"
+                           R"({"key":"gone99","level":1,"upgradeCount":0,"isEquipped":true,"grade":0}]})");
+    engine::LogCapture capture;
+    EquipmentService::Initialize();
+
+    // Every stored piece is kept, one whose row is gone too (it just fills no slot).
+    const EquipmentService::PieceList& pieces = EquipmentService::EquipmentList();
+    ASSERT_EQ(pieces.size(), 4u);
+    EXPECT_EQ(pieces[0]->level, 4);
+    ASSERT_NE(pieces[0]->GradeInfo(), nullptr);
+    EXPECT_EQ(pieces[0]->GradeInfo()->key, "Rare_1");
+    EXPECT_EQ(pieces[3]->Info(), nullptr);
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "gone99 is not exist in"));
+
+    // All three parts are always there; a later worn piece of a part takes its slot.
+    const EquipmentService::PartSlots& slots = EquipmentService::StateByPart();
+    ASSERT_EQ(slots.size(), 3u);
+    EXPECT_EQ(slots.at(EquipmentPart::Head), pieces[2]);
+    EXPECT_EQ(slots.at(EquipmentPart::Body), nullptr);
+    EXPECT_EQ(slots.at(EquipmentPart::Tool), nullptr);
+    EXPECT_TRUE(EquipmentService::IsMine(*pieces[1]));
+    EXPECT_FALSE(EquipmentService::IsMine(EquipmentState(*pieces[1])));
+}
+
+TEST_F(EquipmentServiceTest, AddAppendsStoresThenTellsTheListeners) {
+    EquipmentService::Initialize();
+    std::string storedWhenTold;
+    EquipmentService::OnAddedEquipment().Add([&] { storedWhenTold = SaveManager::GetString(Const::Save::Equipments); });
+
+    const std::shared_ptr<EquipmentState> piece = EquipmentService::Add("apron01", EquipmentGrade::Rare, 2);
+    ASSERT_NE(piece, nullptr);
+    EXPECT_EQ(piece->Info(), Dataset::EquipmentInfoGameData::Get("apron01"));
+    EXPECT_EQ(storedWhenTold,
+              R"({"datas":[{"key":"apron01","level":1,"upgradeCount":2,"isEquipped":false,"grade":2}]})");
+
+    // What a grant cannot build is refused before anything changes.
+    storedWhenTold.clear();
+    EXPECT_EQ(EquipmentService::Add("apron01", EquipmentGrade::Rare, 3), nullptr);
+    EXPECT_EQ(EquipmentService::Add("cap99", EquipmentGrade::Common, 0), nullptr);
+    EXPECT_TRUE(storedWhenTold.empty());
+    EXPECT_EQ(EquipmentService::EquipmentList().size(), 1u);
+}
+
+TEST_F(EquipmentServiceTest, RewardKeysSplitIntoKeyGradeAndMergeCount) {
+    struct Case {
+        const char* rewardKey;
+        bool parses;
+        const char* key;
+        EquipmentGrade grade;
+        std::int32_t upgradeCount;
+    };
+    const Case cases[] = {
+        {"K_Rare", true, "K", EquipmentGrade::Rare, 0},
+        {"K_Rare_2", true, "K", EquipmentGrade::Rare, 2},
+        {"K_Rare_x", true, "K", EquipmentGrade::Rare, 0},
+        {"K_Legend_12", true, "K", EquipmentGrade::Legend, 12},
+        {"K_Rare_2_9", true, "K", EquipmentGrade::Rare, 2},
+        {"K_Rare_99999999999", true, "K", EquipmentGrade::Rare, 0}, // out of int range: no count
+        {"K", false, "", EquipmentGrade::Common, 0},
+        {"K_", false, "", EquipmentGrade::Common, 0},
+        {"K_RARE", false, "", EquipmentGrade::Common, 0},
+        {"K_ Rare", false, "", EquipmentGrade::Common, 0},
+        {"_Rare", false, "", EquipmentGrade::Common, 0},
+        {"", false, "", EquipmentGrade::Common, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rewardKey);
+        const std::optional<EquipmentService::RewardKey> parsed = EquipmentService::ParseRewardKey(c.rewardKey);
+        ASSERT_EQ(parsed.has_value(), c.parses);
+        if (parsed) {
+            EXPECT_EQ(parsed->key, c.key);
+            EXPECT_EQ(parsed->grade, c.grade);
+            EXPECT_EQ(parsed->upgradeCount, c.upgradeCount);
+        }
+    }
+}
+
+} // namespace

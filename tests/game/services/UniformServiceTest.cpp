@@ -1,0 +1,94 @@
+#include "game/services/UniformService.h"
+
+#include "engine/core/Log.h"
+#include "foundation/data/UniformInfoGameData.h"
+#include "foundation/save/Const.h"
+#include "foundation/save/SaveManager.h"
+#include "game/services/InventoryFixture.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+class UniformServiceTest : public testing_support::InventoryFixture {
+protected:
+    static std::vector<std::string> OwnedKeys() {
+        std::vector<std::string> keys;
+        for (const UniformService::Row* row : UniformService::UniformList()) {
+            keys.push_back(row->key);
+        }
+        return keys;
+    }
+    static std::string Worn(JobType job) { return UniformService::UniformByType().at(job)->key; }
+};
+
+TEST_F(UniformServiceTest, AFreshInstallOwnsAndWearsTheDefaultAndStoresNothing) {
+    UniformService::Initialize();
+    EXPECT_EQ(UniformService::DefaultUniformKey(), "uniform_basic");
+    EXPECT_EQ(OwnedKeys(), std::vector<std::string>{"uniform_basic"});
+    for (const JobType job : {JobType::CashDesk, JobType::Serve, JobType::Make}) {
+        EXPECT_EQ(Worn(job), "uniform_basic");
+    }
+    EXPECT_FALSE(SaveManager::HasKey(Const::Save::Uniforms));
+    EXPECT_FALSE(SaveManager::HasKey(Const::Save::EquippedUniforms));
+}
+
+TEST_F(UniformServiceTest, StoredListsAreReadAsTheyStand) {
+    struct Case {
+        const char* name;
+        const char* uniforms;
+        const char* equipped;
+        std::vector<std::string> owned;
+        std::vector<std::string> worn; // CashDesk, Serve, Make
+    };
+    const std::vector<Case> cases{
+        {"an empty owned list stays empty",
+         R"({"datas":[]})",
+         nullptr,
+         {},
+         {"uniform_basic", "uniform_basic", "uniform_basic"}},
+        {"a short worn list",
+         R"({"datas":["uniform_chef"]})",
+         R"({"datas":["uniform_chef"]})",
+         {"uniform_chef"},
+         {"uniform_chef", "uniform_basic", "uniform_basic"}},
+        {"a worn uniform without a row",
+         R"({"datas":["uniform_basic"]})",
+         R"({"datas":["uniform_basic","uniform_gone","uniform_chef"]})",
+         {"uniform_basic"},
+         {"uniform_basic", "uniform_basic", "uniform_chef"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveManager::DeleteAll();
+        SaveManager::SetString(Const::Save::Uniforms, c.uniforms);
+        if (c.equipped != nullptr) {
+            SaveManager::SetString(Const::Save::EquippedUniforms, c.equipped);
+        }
+        UniformService::Initialize();
+        EXPECT_EQ(OwnedKeys(), c.owned);
+        EXPECT_EQ((std::vector<std::string>{Worn(JobType::CashDesk), Worn(JobType::Serve), Worn(JobType::Make)}),
+                  c.worn);
+    }
+}
+
+TEST_F(UniformServiceTest, AddRefusesWhatItCannotOwnAndKeepsStoredKeysWithoutRows) {
+    SaveManager::SetString(Const::Save::Uniforms, R"({"datas":["uniform_basic","uniform_retired"]})");
+    engine::LogCapture capture;
+    UniformService::Initialize();
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "'uniform_retired' is not in the uniform table"));
+
+    EXPECT_TRUE(UniformService::Add("uniform_chef"));
+    // Owned twice, its price bonus would count twice.
+    EXPECT_FALSE(UniformService::Add("uniform_chef"));
+    EXPECT_FALSE(UniformService::Add("uniform_pirate"));
+    EXPECT_EQ(OwnedKeys(), (std::vector<std::string>{"uniform_basic", "uniform_chef"}));
+    EXPECT_EQ(SaveManager::GetString(Const::Save::Uniforms),
+              R"({"datas":["uniform_basic","uniform_chef","uniform_retired"]})");
+    EXPECT_EQ(SaveManager::GetString(Const::Save::EquippedUniforms),
+              R"({"datas":["uniform_basic","uniform_basic","uniform_basic"]})");
+}
+
+} // namespace
