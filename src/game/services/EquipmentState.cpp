@@ -1,5 +1,6 @@
 #include "game/services/EquipmentState.h"
 
+#include "engine/assets/Reflection.h"
 #include "foundation/data/EquipmentInfoGameData.h"
 #include "foundation/data/GradeGroupInfoGameData.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/assets/Reflection.h"
+#include "engine/assets/FieldListFwd.h"
 #include "foundation/data/EquipmentGrade.h"
 
 #include <cstdint>

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "foundation/data/RewardData.h"
+#include "foundation/util/OrderedMap.h"
 #include "game/services/CoolTimeChecker.h"
 #include "game/services/CurrencyState.h"
 #include "game/services/ItemState.h"
 
 #include <cstdint>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,8 +22,8 @@
 class ItemService {
 public:
     // Insertion-ordered: currency-table order, and items in order of first use, as they are stored and listed.
-    using CurrencyMap = nlohmann::ordered_map<std::string, std::shared_ptr<CurrencyState>>;
-    using ItemMap = nlohmann::ordered_map<std::string, std::shared_ptr<ItemState>>;
+    using CurrencyMap = Utils::OrderedMap<std::string, std::shared_ptr<CurrencyState>>;
+    using ItemMap = Utils::OrderedMap<std::string, std::shared_ptr<ItemState>>;
 
     ItemService() = delete;
 
