@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -35,8 +36,8 @@ void CoolTimeChecker::Init() {
     }
 }
 
-CoolTimeData* CoolTimeChecker::Find(CoolTimeType type) {
-    for (CoolTimeData& data : coolTimeDataList) {
+const CoolTimeData* CoolTimeChecker::Find(CoolTimeType type) const {
+    for (const CoolTimeData& data : coolTimeDataList) {
         if (data.Type() == type) {
             return &data;
         }
@@ -44,8 +45,8 @@ CoolTimeData* CoolTimeChecker::Find(CoolTimeType type) {
     return nullptr;
 }
 
-const CoolTimeData* CoolTimeChecker::Find(CoolTimeType type) const {
-    return const_cast<CoolTimeChecker*>(this)->Find(type);
+CoolTimeData* CoolTimeChecker::Find(CoolTimeType type) {
+    return const_cast<CoolTimeData*>(std::as_const(*this).Find(type));
 }
 
 void CoolTimeChecker::SetValue(CoolTimeType type, float seconds) {

@@ -102,6 +102,11 @@ Check CheckReward(const RewardData& reward) {
                 engine::Log::Error("AddRewards: no special customer '{}' in the special-customer table", reward.key);
                 return Check::Refuse;
             }
+            // The owned customers are stored joined with "_"; the account service refuses a key that holds one.
+            if (reward.key.find('_') != std::string::npos) {
+                engine::Log::Error("AddRewards: special customer '{}' holds the separator '_'", reward.key);
+                return Check::Refuse;
+            }
             // One owned already is no fault of the reward: the account service logs it and keeps the one it has.
             return Check::Grant;
         case RewardType::Uniform:

@@ -60,7 +60,7 @@ void InventoryFixture::LoadTables() {
     ItemInfoGameData item;
     item.key = "earnCoinDouble";
     ItemInfoGameData::LoadData({item});
-    SpecialCustomerInfoGameData::LoadData({Customer("special001"), Customer("special002")});
+    SpecialCustomerInfoGameData::LoadData({Customer("special001"), Customer("special002"), Customer("special_003")});
     EquipmentInfoGameData::LoadData(
         {Equipment("hat01", EquipmentPart::Head), Equipment("apron01", EquipmentPart::Body)});
     GradeGroupInfoGameData::LoadData({Grade(EquipmentGrade::Common, 1), Grade(EquipmentGrade::Rare, 3)});

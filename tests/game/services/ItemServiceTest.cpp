@@ -126,6 +126,7 @@ TEST_F(ItemServiceTest, ABadRewardGrantsNothingAndTakesNothing) {
         {"negative item", {"earnCoinDouble", -1, RewardType::Item}, "negative amount -1"},
         {"item without key", {"", 1, RewardType::Item}, "an item reward without a key"},
         {"unknown customer", {"special999", 1, RewardType::Customer}, "no special customer 'special999'"},
+        {"customer key with the list separator", {"special_003", 1, RewardType::Customer}, "holds the separator"},
         {"unknown uniform", {"uniform_pirate", 1, RewardType::Uniform}, "no uniform 'uniform_pirate'"},
         {"equipment without grade", {"hat01", 1, RewardType::Equipment}, "'hat01' is not key_Grade"},
         {"equipment grade in other case", {"hat01_rare", 1, RewardType::Equipment}, "names no grade"},
