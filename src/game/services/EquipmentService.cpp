@@ -7,6 +7,7 @@
 #include "foundation/data/GradeGroupInfoGameData.h"
 #include "foundation/save/Const.h"
 #include "foundation/save/SaveManager.h"
+#include "foundation/util/Observer.h"
 
 #include <charconv>
 #include <optional>
@@ -92,6 +93,14 @@ std::optional<EquipmentService::RewardKey> EquipmentService::ParseRewardKey(std:
 void EquipmentService::Initialize() {
     State& state = Current();
     state.loaded = true;
+    // The equipment-upgrade triggers of the tutorial and the offers read the owned pieces.
+    Observer::SetOwnedEquipmentSource([] {
+        std::vector<Observer::EquipmentProgress> progress;
+        for (const std::shared_ptr<EquipmentState>& piece : EquipmentList()) {
+            progress.push_back({piece->grade, piece->upgradeCount});
+        }
+        return progress;
+    });
     state.pieces.clear();
     if (std::optional<std::vector<EquipmentState>> stored =
             SaveManager::GetArray<EquipmentState>(Const::Save::Equipments)) {

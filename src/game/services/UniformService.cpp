@@ -5,6 +5,7 @@
 #include "foundation/data/UniformInfoGameData.h"
 #include "foundation/save/Const.h"
 #include "foundation/save/SaveManager.h"
+#include "foundation/util/Observer.h"
 
 #include <algorithm>
 #include <array>
@@ -93,6 +94,8 @@ void UniformService::Initialize() {
     state.loaded = true;
     SyncUniforms(state);
     SyncEquippedUniforms(state);
+    // The uniform-count triggers of the tutorial and the offers read the owned list.
+    Observer::SetOwnedUniformCountSource([] { return static_cast<int>(UniformList().size()); });
 }
 
 const std::vector<const UniformService::Row*>& UniformService::UniformList() {
@@ -124,6 +127,7 @@ bool UniformService::Add(std::string_view key) {
     }
     Loaded().owned.push_back(Dataset::UniformInfoGameData::Get(key));
     Save();
+    Observer::InvokeEvent(ObserveType::UniformCount);
     return true;
 }
 

@@ -30,8 +30,9 @@ public:
     static std::string DefaultUniformKey();
 
     static bool HasUniform(std::string_view key);
-    // Adds the uniform to the owned list and stores both lists. False, after logging, for a key without a row or
-    // a uniform already owned: owning one twice would count its price bonus twice.
+    // Adds the uniform to the owned list, stores both lists and calls the progress bus's UniformCount listeners.
+    // False, after logging, for a key without a row or a uniform already owned: owning one twice would count its
+    // price bonus twice.
     static bool Add(std::string_view key);
     static void Save();
 

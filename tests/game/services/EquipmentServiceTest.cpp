@@ -5,6 +5,7 @@
 #include "foundation/data/GradeInfo.h"
 #include "foundation/save/Const.h"
 #include "foundation/save/SaveManager.h"
+#include "foundation/util/Observer.h"
 #include "game/services/InventoryFixture.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +64,15 @@ TEST_F(EquipmentServiceTest, AddAppendsStoresThenTellsTheListeners) {
     EXPECT_EQ(EquipmentService::Add("cap99", EquipmentGrade::Common, 0), nullptr);
     EXPECT_TRUE(storedWhenTold.empty());
     EXPECT_EQ(EquipmentService::EquipmentList().size(), 1u);
+}
+
+// The equipment-upgrade triggers ask whether some owned piece stands at a grade and merge count.
+TEST_F(EquipmentServiceTest, TheProgressBusSeesTheOwnedPieces) {
+    EquipmentService::Initialize();
+    EXPECT_FALSE(Observer::IsActive(ObserveType::UpgradeEquipment, {"Rare", "2"}));
+    ASSERT_NE(EquipmentService::Add("hat01", EquipmentGrade::Rare, 2), nullptr);
+    EXPECT_TRUE(Observer::IsActive(ObserveType::UpgradeEquipment, {"Rare", "2"}));
+    EXPECT_FALSE(Observer::IsActive(ObserveType::UpgradeEquipment, {"Rare", "1"}));
 }
 
 TEST_F(EquipmentServiceTest, RewardKeysSplitIntoKeyGradeAndMergeCount) {

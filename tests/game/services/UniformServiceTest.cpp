@@ -4,6 +4,7 @@
 #include "foundation/data/UniformInfoGameData.h"
 #include "foundation/save/Const.h"
 #include "foundation/save/SaveManager.h"
+#include "foundation/util/Observer.h"
 #include "game/services/InventoryFixture.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +90,21 @@ TEST_F(UniformServiceTest, AddRefusesWhatItCannotOwnAndKeepsStoredKeysWithoutRow
               R"({"datas":["uniform_basic","uniform_chef","uniform_retired"]})");
     EXPECT_EQ(SaveManager::GetString(Const::Save::EquippedUniforms),
               R"({"datas":["uniform_basic","uniform_basic","uniform_basic"]})");
+}
+
+// The uniform-count triggers of the tutorial and the offers hear of every new uniform and count the owned list.
+TEST_F(UniformServiceTest, AddTellsTheProgressBusAndItCountsTheOwnedUniforms) {
+    UniformService::Initialize();
+    std::vector<float> heard;
+    Observer::AddListener(ObserveType::UniformCount, [&](float value) { heard.push_back(value); });
+    EXPECT_TRUE(Observer::IsActive(ObserveType::UniformCount, {"1"}));
+    EXPECT_FALSE(Observer::IsActive(ObserveType::UniformCount, {"2"}));
+
+    ASSERT_TRUE(UniformService::Add("uniform_chef"));
+    EXPECT_EQ(heard, std::vector<float>{0.0f});
+    EXPECT_TRUE(Observer::IsActive(ObserveType::UniformCount, {"2"}));
+    EXPECT_FALSE(UniformService::Add("uniform_chef"));
+    EXPECT_EQ(heard.size(), 1u) << "a refused uniform is no news";
 }
 
 } // namespace
