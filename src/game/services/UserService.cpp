@@ -24,6 +24,8 @@ struct UserState {
     std::string authKey;
     std::int32_t invitedFriendsCount = 0;
     std::vector<std::string> unlockedCustomers;
+    // The stored list has been read; a grant before Initialize must add to it, not replace it.
+    bool customersLoaded = false;
     engine::Event<> onUnlockedCustomer;
     std::function<SnapshotKeySource()> snapshotSource;
 };
@@ -140,6 +142,7 @@ void UserService::Initialize() {
     state.authKey = SaveManager::GetString(Const::Save::AuthKey, "");
     state.invitedFriendsCount = SaveManager::GetInt(Const::Save::InvitedFriendsCount, 0);
     state.unlockedCustomers = SplitCustomers(SaveManager::GetString(Const::Save::UnlockedCustomers, ""));
+    state.customersLoaded = true;
     if (NetworkHelper::IsConnectedNetwork() && !IsGuest()) {
         SendGetInvitedFriendsCountAPI();
         SendLastCompletedStageAPI();
@@ -151,7 +154,18 @@ const std::string& UserService::AuthKey() { return S().authKey; }
 
 std::int32_t UserService::InvitedFriendsCount() { return S().invitedFriendsCount; }
 
-const std::vector<std::string>& UserService::UnlockedCustomerList() { return S().unlockedCustomers; }
+namespace {
+std::vector<std::string>& Customers() {
+    auto& state = S();
+    if (!state.customersLoaded) {
+        state.unlockedCustomers = SplitCustomers(SaveManager::GetString(Const::Save::UnlockedCustomers, ""));
+        state.customersLoaded = true;
+    }
+    return state.unlockedCustomers;
+}
+} // namespace
+
+const std::vector<std::string>& UserService::UnlockedCustomerList() { return Customers(); }
 
 engine::Event<>& UserService::OnUnlockedCustomer() { return S().onUnlockedCustomer; }
 
@@ -178,14 +192,14 @@ void UserService::UnlockCustomer(const std::string& key) {
         engine::Log::Error("special customer key holds the separator '_' and cannot be stored : {}", key);
         return;
     }
-    S().unlockedCustomers.push_back(key);
+    Customers().push_back(key);
     SaveUnlockedCustomers();
     S().onUnlockedCustomer.Invoke();
 }
 
 void UserService::SaveUnlockedCustomers() {
     std::string joined;
-    for (const std::string& key : S().unlockedCustomers) {
+    for (const std::string& key : Customers()) {
         if (!joined.empty()) {
             joined += kCustomerSeparator;
         }
@@ -195,7 +209,7 @@ void UserService::SaveUnlockedCustomers() {
 }
 
 bool UserService::IsUnlockedCustomer(const std::string& key) {
-    const auto& list = S().unlockedCustomers;
+    const auto& list = Customers();
     return std::find(list.begin(), list.end(), key) != list.end();
 }
 
@@ -289,6 +303,7 @@ void UserService::Reset() {
     state.authKey.clear();
     state.invitedFriendsCount = 0;
     state.unlockedCustomers.clear();
+    state.customersLoaded = false;
     state.onUnlockedCustomer.Clear();
     state.snapshotSource = nullptr;
     (void)resetRegistered;

@@ -356,6 +356,18 @@ TEST_F(UserServiceTest, UnlockCustomerChecksTheTableAndTheListThenStoresAndTells
     EXPECT_FALSE(UserService::HasUnlockNoti());
 }
 
+// A customer granted before the account was read (an early reward) must join the stored list: replacing it
+// would take every owned customer from the player.
+TEST_F(UserServiceTest, AnUnlockBeforeInitializeAddsToTheStoredList) {
+    LoadTables();
+    SaveManager::SetString(Const::Save::UnlockedCustomers, "special001_special002");
+    UserService::UnlockCustomer("special003");
+    EXPECT_EQ(SaveManager::GetString(Const::Save::UnlockedCustomers, ""), "special001_special002_special003");
+    UserService::UnlockCustomer("special001");
+    EXPECT_EQ(UserService::UnlockedCustomerList(),
+              (std::vector<std::string>{"special001", "special002", "special003"}));
+}
+
 TEST_F(UserServiceTest, ACustomerKeyHoldingTheSeparatorIsRefusedSoTheListSurvivesARestart) {
     Dataset::SpecialCustomerInfoGameData good;
     good.key = "special001";
