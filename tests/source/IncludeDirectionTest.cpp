@@ -26,8 +26,11 @@ struct AllowedInclude {
     std::string_view reason;
 };
 
-// Empty today: every upward need so far was met by moving code down or by a forward declaration.
-constexpr std::array<AllowedInclude, 0> kAllowedUpwardIncludes{};
+constexpr std::array<AllowedInclude, 1> kAllowedUpwardIncludes{{
+    {"stage/StageComponents.h",
+     "the game's start-up registration in game/root names every subsystem's component types; the header declares "
+     "one function and a layer number and includes nothing"},
+}};
 
 struct SourceFile {
     std::string path; // under src/, with forward slashes

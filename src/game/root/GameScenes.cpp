@@ -13,6 +13,7 @@
 #include "foundation/util/UtilComponents.h"
 #include "game/root/Context.h"
 #include "game/root/Splash.h"
+#include "stage/StageComponents.h"
 
 namespace Core {
 namespace {
@@ -55,6 +56,7 @@ bool BuildScene(const std::string& sceneName) {
 
 void RegisterGameComponents() {
     Utils::RegisterUtilComponents();
+    ::RegisterStageComponents();
     engine::ComponentRegistry::Register<Splash>();
     engine::ComponentRegistry::Register<Context>();
 }
