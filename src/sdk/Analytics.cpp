@@ -1,6 +1,8 @@
 #include "sdk/Analytics.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 
 #include <nlohmann/json.hpp>
 
@@ -19,6 +21,12 @@ AnalyticsState& A() {
     static AnalyticsState state;
     return state;
 }
+
+// The log goes to the run's data folder, never to the folder of a run before.
+const bool registered = engine::Runtime::RegisterReset("Analytics", [] { Analytics::Reset(); }, engine::Runtime::Phase::Sdk);
+const bool started = engine::Runtime::RegisterStart(
+    "Analytics", [](const engine::EngineOptions& options) { Analytics::SetLogFolder(options.dataDir); },
+    engine::Runtime::Phase::Sdk);
 
 void Append(const nlohmann::ordered_json& entry) {
     auto& state = A();
@@ -68,9 +76,6 @@ void Analytics::SetUserProperty(const std::string& name, const std::string& valu
 
 const std::vector<std::string>& Analytics::SentLines() { return A().lines; }
 
-void Analytics::Reset() {
-    A().enabled = false;
-    A().lines.clear();
-}
+void Analytics::Reset() { A() = AnalyticsState{}; }
 
 } // namespace sdk

@@ -15,6 +15,7 @@ struct AnalyticsParameter {
 // "<data folder>/analytics.log", and stays readable in memory for tests.
 class Analytics {
 public:
+    // Engine::Initialize gives it the run's data folder.
     static void SetLogFolder(const std::string& folder);
     static void SetAnalyticsCollectionEnabled(bool enabled);
     static bool IsCollectionEnabled();
@@ -23,6 +24,7 @@ public:
 
     // The lines sent while collection was on, oldest first.
     static const std::vector<std::string>& SentLines();
+    // Collection off, no folder, nothing sent.
     static void Reset();
 };
 

@@ -1,5 +1,7 @@
 #include "sdk/CallLog.h"
 
+#include "engine/core/Runtime.h"
+
 #include <mutex>
 
 namespace sdk {
@@ -19,6 +21,8 @@ std::vector<Entry>& Entries() {
     static std::vector<Entry> entries;
     return entries;
 }
+
+const bool registered = engine::Runtime::RegisterReset("CallLog", [] { CallLog::Clear(); }, engine::Runtime::Phase::Sdk);
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "sdk/Haptics.h"
 
+#include "engine/core/Runtime.h"
 #include "sdk/CallLog.h"
 
 #include <string>
@@ -7,7 +8,8 @@
 namespace sdk {
 namespace {
 bool initialized = false;
-}
+const bool registered = engine::Runtime::RegisterReset("Haptics", [] { Haptics::Reset(); }, engine::Runtime::Phase::Sdk);
+} // namespace
 
 void Haptics::Initialize() {
     initialized = true;

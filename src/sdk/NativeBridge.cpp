@@ -1,5 +1,6 @@
 #include "sdk/NativeBridge.h"
 
+#include "engine/core/Runtime.h"
 #include "sdk/CallLog.h"
 
 namespace sdk {
@@ -8,6 +9,8 @@ std::vector<std::string>& Packages() {
     static std::vector<std::string> packages;
     return packages;
 }
+const bool registered =
+    engine::Runtime::RegisterReset("NativeBridge", [] { NativeBridge::Reset(); }, engine::Runtime::Phase::Sdk);
 } // namespace
 
 void NativeBridge::ShareText(const std::string& text) { CallLog::Record("NativeBridge", "ShareText", text); }

@@ -1,11 +1,14 @@
 #include "sdk/PlatformServices.h"
 
+#include "engine/core/Runtime.h"
 #include "sdk/CallLog.h"
 
 namespace sdk {
 namespace {
 DependencyStatus configured = DependencyStatus::Available;
-}
+const bool registered =
+    engine::Runtime::RegisterReset("PlatformServices", [] { PlatformServices::Reset(); }, engine::Runtime::Phase::Sdk);
+} // namespace
 
 engine::Task<DependencyStatus> PlatformServices::CheckAndFixDependenciesAsync() {
     CallLog::Record("PlatformServices", "CheckAndFixDependenciesAsync");

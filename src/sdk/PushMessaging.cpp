@@ -1,6 +1,13 @@
 #include "sdk/PushMessaging.h"
 
+#include "engine/core/Runtime.h"
+
 namespace sdk {
+namespace {
+// A handler of one run must not hear the next: what it captured is gone.
+const bool registered =
+    engine::Runtime::RegisterReset("PushMessaging", [] { PushMessaging::Reset(); }, engine::Runtime::Phase::Sdk);
+} // namespace
 
 engine::Event<const std::string&>& PushMessaging::TokenReceived() {
     static engine::Event<const std::string&> event;

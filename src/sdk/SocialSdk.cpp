@@ -1,11 +1,13 @@
 #include "sdk/SocialSdk.h"
 
+#include "engine/core/Runtime.h"
 #include "sdk/CallLog.h"
 
 namespace sdk {
 namespace {
 bool initialized = false;
-}
+const bool registered = engine::Runtime::RegisterReset("SocialSdk", [] { SocialSdk::Reset(); }, engine::Runtime::Phase::Sdk);
+} // namespace
 
 void SocialSdk::Init(std::function<void()> onInitComplete) {
     CallLog::Record("SocialSdk", "Init");

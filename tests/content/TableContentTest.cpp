@@ -1,5 +1,6 @@
 #include "engine/assets/Resources.h"
 #include "engine/assets/TextAsset.h"
+#include "engine/core/Engine.h"
 #include "engine/core/EnumTraits.h"
 #include "engine/core/Log.h"
 #include "engine/text/CultureInfo.h"
@@ -37,10 +38,10 @@ namespace {
 
 class TableContentTest : public ::testing::Test {
 protected:
+    // Once for the suite: every static at its default, then the shipped texts and tables.
     static void SetUpTestSuite() {
-        engine::Resources::Initialize();
+        engine::Engine::Shutdown();
         engine::Localization::Initialize();
-        Table::TableContainer::This().Unload();
         engine::LogCapture capture;
         loaded = Table::TableContainer::This().Initialize();
         loadErrors = capture.Count(engine::LogLevel::Error);
@@ -50,7 +51,7 @@ protected:
             localization = nlohmann::json::parse(asset->text, nullptr, false);
         }
     }
-    static void TearDownTestSuite() { Table::TableContainer::This().Unload(); }
+    static void TearDownTestSuite() { engine::Engine::Shutdown(); }
 
     void SetUp() override { ASSERT_TRUE(loaded) << "the shipped tables do not load; see the log"; }
 

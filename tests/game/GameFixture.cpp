@@ -3,52 +3,22 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Device.h"
 #include "engine/core/Scene.h"
-#include "foundation/data/TableContainer.h"
-#include "foundation/framework/QVSingleton.h"
-#include "game/root/GameScenes.h"
-#include "sdk/Analytics.h"
-#include "sdk/CallLog.h"
-#include "sdk/Haptics.h"
-#include "sdk/NativeBridge.h"
-#include "sdk/PlatformServices.h"
-#include "sdk/PushMessaging.h"
-#include "sdk/SocialSdk.h"
+#include "game/root/Registration.h"
 
 #include <filesystem>
 #include <fstream>
 
 namespace testing_support {
-namespace {
-
-void ResetGameState() {
-    QVSingletonRegistry::ResetAll();
-    Table::TableContainer::This().Unload();
-    sdk::Analytics::Reset();
-    sdk::CallLog::Clear();
-    sdk::Haptics::Reset();
-    sdk::NativeBridge::Reset();
-    sdk::PlatformServices::Reset();
-    sdk::PushMessaging::Reset();
-    sdk::SocialSdk::Reset();
-    engine::Device::ResetToHost();
-}
-
-} // namespace
 
 void GameFixture::SetUp() {
     EngineFixture::SetUp();
-    ResetGameState();
-    Core::RegisterGameComponents();
-    Core::RegisterGameScenes();
+    Core::RegisterAll();
 }
 
 void GameFixture::TearDown() {
+    // The engine's shutdown puts the content folder back; the copy can go after it.
     EngineFixture::TearDown();
-    ResetGameState();
-    if (contentCopy) {
-        engine::Resources::SetContentRoot(TINDLEBY_CONTENT_DIR);
-        contentCopy.reset();
-    }
+    contentCopy.reset();
 }
 
 void GameFixture::UseContentCopyWith(const std::vector<std::pair<std::string, std::string>>& files) {

@@ -8,8 +8,8 @@
 
 namespace testing_support {
 
-// The engine fixture plus the game's registrations on the shipped content: the game's components and scenes,
-// fresh platform stand-ins and self-made managers, and no tables loaded until a context loads them.
+// The engine fixture plus the game's registrations on the shipped content: every subsystem's components and the
+// game's scenes. The engine's start already gave fresh platform stand-ins and managers and no loaded tables.
 class GameFixture : public EngineFixture {
 protected:
     void SetUp() override;

@@ -1,7 +1,6 @@
 #include "support/EngineFixture.h"
 
 #include "engine/core/Random.h"
-#include "engine/store/PlayerPrefs.h"
 
 namespace testing_support {
 
@@ -11,17 +10,16 @@ void EngineFixture::SetUp() {
     engine::EngineOptions options;
     options.dataDir = dataDirString;
     options.contentDir = TINDLEBY_CONTENT_DIR;
-    engine::Engine::Initialize(options);
+    // Every static back to its default and the store open: whatever the test before left behind is gone.
+    ASSERT_TRUE(engine::Engine::Initialize(options));
     backend = std::make_unique<engine::HeadlessBackend>(
         std::make_shared<engine::ManualClock>(StartTime(), engine::TimeSpan::Zero()));
     engine::Engine::SetBackend(backend.get());
     engine::Random::InitState(kSeed);
-    ASSERT_TRUE(engine::PlayerPrefs::Open(dataDirString));
 }
 
 void EngineFixture::TearDown() {
     engine::Engine::Shutdown();
-    engine::PlayerPrefs::Close();
     backend.reset();
     dataDir.reset();
 }

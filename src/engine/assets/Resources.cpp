@@ -3,6 +3,7 @@
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/TypeName.h"
 
 #include <fmt/format.h>
@@ -74,6 +75,9 @@ State& Current() {
     }
     return state;
 }
+
+// The content folder back to the default and the cache emptied; Engine::Initialize then sets the run's folder.
+const bool registered = Runtime::RegisterReset("Resources", [] { Resources::Initialize(); }, Runtime::Phase::Engine);
 
 // Paths come from content and the server, so a NUL or a control character is shown rather than printed raw.
 std::string Printable(std::string_view path) {

@@ -1,5 +1,7 @@
 #include "engine/core/Device.h"
 
+#include "engine/core/Runtime.h"
+
 #include <sys/sysinfo.h>
 #include <sys/utsname.h>
 
@@ -15,6 +17,8 @@ std::optional<DeviceInfo>& Current() {
     static std::optional<DeviceInfo> info;
     return info;
 }
+
+const bool registered = Runtime::RegisterReset("Device", [] { Device::ResetToHost(); }, Runtime::Phase::Engine);
 
 std::string HostLocale() {
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {

@@ -2,16 +2,11 @@
 
 #include "engine/assets/EngineAssets.h"
 #include "engine/assets/Resources.h"
-#include "engine/text/Localization.h"
-
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Task.h"
-#include "engine/input/Input.h"
-#include "engine/physics/LayerMask.h"
-#include "engine/render/Screen.h"
-#include "engine/render/SortingLayers.h"
 #include "engine/time/Time.h"
 
 #include <algorithm>
@@ -47,6 +42,16 @@ EngineState& E() {
     return state;
 }
 
+const bool registered = Runtime::RegisterReset(
+    "Engine",
+    [] {
+        // Hook handles are never reused, so one kept from an earlier run reads false rather than naming a new hook.
+        const uint64_t lastHook = E().lastHook;
+        E() = EngineState{};
+        E().lastHook = lastHook;
+    },
+    Runtime::Phase::Engine);
+
 void RunHooks(FrameHook hook) {
     auto snapshot = E().hooks;
     for (auto& entry : snapshot) {
@@ -62,25 +67,28 @@ constexpr int kMaxFixedStepsPerFrame = 1000;
 
 } // namespace
 
-void Engine::Initialize(const EngineOptions& options) {
-    if (E().initialized) {
-        Shutdown();
+PlayerPrefs::OpenResult Engine::Initialize(const EngineOptions& options) {
+    // Whatever an earlier run or test left behind goes first, so every run starts from the same state.
+    Shutdown();
+    if (options.dataDir.empty()) {
+        PlayerPrefs::OpenResult refused{PlayerPrefs::OpenStatus::Failed, "no data folder was given"};
+        Log::Error("Engine: {}", refused.message);
+        return refused;
     }
-    E().options = options;
-    E().initialized = true;
-    Time::Reset();
     RegisterEngineAssetKinds();
     if (!options.contentDir.empty()) {
         Resources::SetContentRoot(options.contentDir);
-    } else {
-        Resources::Initialize();
     }
-    Localization::Initialize();
-    Screen::Initialize();
-    SortingLayers::Initialize();
-    LayerMask::Initialize();
-    // First hook of the input phase, so the UI event system installed later sees this frame's touches.
-    Input::Initialize();
+    E().options = options;
+    E().initialized = true;
+    PlayerPrefs::OpenResult opened = PlayerPrefs::Open(options.dataDir);
+    if (!opened) {
+        Log::Error("Engine: cannot use the data folder {}: {}", options.dataDir, opened.message);
+        Shutdown();
+        return opened;
+    }
+    Runtime::Start(options);
+    return opened;
 }
 
 void Engine::Shutdown() {
@@ -89,13 +97,7 @@ void Engine::Shutdown() {
     RunPendingDestroys();
     Lifecycle::Compact();
     TaskScheduler::CancelAll();
-    auto& e = E();
-    e.hooks.clear();
-    e.backend = nullptr;
-    e.fixedAccumulator = 0;
-    e.initialized = false;
-    Application::Reset();
-    Time::Reset();
+    Runtime::Reset();
 }
 
 bool Engine::HasHook(uint64_t handle) {
@@ -201,12 +203,5 @@ int Application::TargetFrameRate() { return E().targetFrameRate; }
 bool Application::IsEditor() { return E().isEditor; }
 
 void Application::SetIsEditor(bool value) { E().isEditor = value; }
-
-void Application::Reset() {
-    E().paused = false;
-    E().quitting = false;
-    E().targetFrameRate = -1;
-    E().isEditor = true;
-}
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/store/PlayerPrefs.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -34,9 +36,13 @@ struct EngineOptions {
 //   8. end of frame: end-of-frame waits, EndOfFrame hooks, scene loads, deferred destroys
 class Engine {
 public:
-    // Also resets the engine's static services (screen, sorting and object layers, input) to their defaults.
-    static void Initialize(const EngineOptions& options);
-    // Destroys every scene and object, cancels every task and clears the engine's state.
+    // The one start of a run, for main, the game host and the test fixtures alike: ends any earlier run, resets
+    // every process-wide static (Runtime::Reset), opens the preference store in options.dataDir and hands the
+    // folders to every static that registered a start. The store's answer says whether the data folder could be
+    // used and, if not, why in one line for the player; the engine then stays shut down.
+    [[nodiscard]] static PlayerPrefs::OpenResult Initialize(const EngineOptions& options);
+    // Destroys every scene and object, cancels every task, then resets every process-wide static, which commits
+    // and closes the preference store. Also safe without a run: it leaves the process at its defaults.
     static void Shutdown();
     static bool IsInitialized();
 
@@ -65,10 +71,6 @@ public:
     // True on a desktop build; the platform distinguishes its editor from a device.
     static bool IsEditor();
     static void SetIsEditor(bool value);
-
-private:
-    friend class Engine;
-    static void Reset();
 };
 
 } // namespace engine

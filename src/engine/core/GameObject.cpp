@@ -3,6 +3,7 @@
 #include "engine/core/Cancellation.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 
@@ -12,6 +13,7 @@
 namespace engine {
 
 void FreeDestroyed();
+void RunPendingDestroys();
 
 namespace {
 
@@ -31,6 +33,8 @@ std::vector<std::unique_ptr<Component>>& ComponentGraveyard() {
     static std::vector<std::unique_ptr<Component>> dead;
     return dead;
 }
+
+const bool registered = Runtime::RegisterReset("GameObject", [] { RunPendingDestroys(); }, Runtime::Phase::Engine);
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 
 #include <algorithm>
 #include <exception>
@@ -21,11 +22,17 @@ template <class F> void Guard(Component* component, const char* hook, F&& call) 
     }
 }
 
+std::vector<Component*>& Components() {
+    static std::vector<Component*> list;
+    return list;
+}
+
+const bool registered = Runtime::RegisterReset("Lifecycle", [] { Components().clear(); }, Runtime::Phase::Engine);
+
 } // namespace
 
 std::vector<Component*>& Lifecycle::List() {
-    static std::vector<Component*> list;
-    return list;
+    return Components();
 }
 
 void Lifecycle::Register(Component* component) {

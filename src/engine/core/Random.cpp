@@ -1,5 +1,7 @@
 #include "engine/core/Random.h"
 
+#include "engine/core/Runtime.h"
+
 #include <algorithm>
 #include <chrono>
 
@@ -17,12 +19,18 @@ Random::State StateFromSeed(uint32_t seed) {
     return state;
 }
 
+// Unseeded runs still vary from one start to the next; tests call InitState.
+Random::State TimeSeeded() {
+    return StateFromSeed(static_cast<uint32_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+}
+
 Random::State& Current() {
-    // Unseeded runs still vary from one start to the next; tests call InitState.
-    static Random::State state =
-        StateFromSeed(static_cast<uint32_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+    static Random::State state = TimeSeeded();
     return state;
 }
+
+// A run seeded by the one before must not replay its sequence.
+const bool registered = Runtime::RegisterReset("Random", [] { Current() = TimeSeeded(); }, Runtime::Phase::Engine);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "engine/core/Scene.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 
 #include <algorithm>
@@ -20,6 +21,21 @@ SceneState& S() {
     static SceneState state;
     return state;
 }
+
+// Every scene and its objects, every registered builder and every sceneLoaded listener: each run registers its own.
+void UnloadEverything() {
+    auto& state = S();
+    state.loads.clear();
+    std::vector<std::unique_ptr<Scene>> old;
+    old.swap(state.scenes);
+    state.active = nullptr;
+    old.clear();
+    state.survivors.reset();
+    state.builders.clear();
+    SceneManager::sceneLoaded.Clear();
+}
+
+const bool registered = Runtime::RegisterReset("SceneManager", UnloadEverything, Runtime::Phase::Engine);
 
 } // namespace
 
@@ -181,16 +197,6 @@ void SceneManager::DontDestroyOnLoad(GameObject* object) {
     target->roots.push_back(std::move(owned));
 }
 
-void SceneManager::UnloadAll() {
-    auto& state = S();
-    state.loads.clear();
-    std::vector<std::unique_ptr<Scene>> old;
-    old.swap(state.scenes);
-    state.active = nullptr;
-    old.clear();
-    state.survivors.reset();
-    state.builders.clear();
-    sceneLoaded.Clear();
-}
+void SceneManager::UnloadAll() { UnloadEverything(); }
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/core/SystemRandom.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -17,11 +18,17 @@ int32_t WrappingSub(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
 }
 
-int32_t TimeSeed() {
+// Two generators made in the same tick must still differ: each time seed also counts the generators made.
+int32_t& Counter() {
     static int32_t counter = 0;
+    return counter;
+}
+
+const bool registered = Runtime::RegisterReset("SystemRandom", [] { Counter() = 0; }, Runtime::Phase::Engine);
+
+int32_t TimeSeed() {
     const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
-    // Two generators made in the same tick must still differ.
-    return static_cast<int32_t>(static_cast<uint64_t>(now) ^ (static_cast<uint64_t>(++counter) * 0x9E37'79B9u));
+    return static_cast<int32_t>(static_cast<uint64_t>(now) ^ (static_cast<uint64_t>(++Counter()) * 0x9E37'79B9u));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/time/Time.h"
 
 #include <algorithm>
@@ -46,6 +47,9 @@ Queues& Q() {
     static Queues queues;
     return queues;
 }
+
+// Cancelled rather than dropped, so every waiting coroutine unwinds and frees its frame.
+const bool registered = Runtime::RegisterReset("TaskScheduler", [] { TaskScheduler::CancelAll(); }, Runtime::Phase::Engine);
 
 // A predicate that throws would otherwise hold its task forever (or unwind the scheduler): it ends the wait as
 // cancelled, logged unless it threw the cancellation itself.

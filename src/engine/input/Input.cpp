@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 
 #include <algorithm>
 #include <deque>
@@ -31,6 +32,12 @@ InputState& S() {
     static InputState state;
     return state;
 }
+
+// The reset also forgets the hook, which the engine's own reset drops; the start puts it back as the first hook
+// of the input phase, ahead of the UI event system that objects install later.
+const bool registered = Runtime::RegisterReset("Input", [] { S() = InputState{}; }, Runtime::Phase::Engine);
+const bool started =
+    Runtime::RegisterStart("Input", [](const EngineOptions&) { Input::Initialize(); }, Runtime::Phase::Engine);
 
 const char* PhaseName(TouchPhase phase) {
     switch (phase) {

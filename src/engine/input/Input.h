@@ -29,8 +29,8 @@ struct Touch {
 // and code written for touches read the same stream.
 class Input {
 public:
-    // Clears every touch, key and queued event and installs the frame hook. The engine calls this when it
-    // starts; injecting also installs the hook if nothing has yet.
+    // Clears every touch, key and queued event and installs the frame hook. Every engine start calls this
+    // (Runtime::Start); injecting also installs the hook if nothing has yet.
     static void Initialize();
 
     static int TouchCount();

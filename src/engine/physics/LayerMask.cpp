@@ -1,6 +1,7 @@
 #include "engine/physics/LayerMask.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 
 #include <array>
 
@@ -20,6 +21,8 @@ LayerNames& Names() {
     static LayerNames names = DefaultNames();
     return names;
 }
+
+const bool registered = Runtime::RegisterReset("LayerMask", [] { LayerMask::Initialize(); }, Runtime::Phase::Engine);
 
 } // namespace
 

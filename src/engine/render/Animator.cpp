@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/time/Time.h"
 
 #include <algorithm>
@@ -35,6 +36,9 @@ public:
             DropHookIfIdle();
         }
     }
+
+    // The engine's reset drops the hook itself.
+    static void Reset() { S() = State{}; }
 
 private:
     struct State {
@@ -74,6 +78,8 @@ private:
 };
 
 namespace {
+
+const bool registered = Runtime::RegisterReset("Animator", [] { AnimatorSystem::Reset(); }, Runtime::Phase::Engine);
 
 const std::vector<AnimatorControllerParameter>& NoParameters() {
     static const std::vector<AnimatorControllerParameter> none;

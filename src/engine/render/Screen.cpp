@@ -1,6 +1,7 @@
 #include "engine/render/Screen.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 
 #include <algorithm>
 
@@ -17,6 +18,8 @@ ScreenState& S() {
     static ScreenState state;
     return state;
 }
+
+const bool registered = Runtime::RegisterReset("Screen", [] { Screen::Initialize(); }, Runtime::Phase::Engine);
 
 } // namespace
 

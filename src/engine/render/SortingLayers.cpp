@@ -1,6 +1,7 @@
 #include "engine/render/SortingLayers.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 
 #include <algorithm>
 #include <set>
@@ -28,6 +29,9 @@ SortingLayerState& S() {
     }();
     return state;
 }
+
+const bool registered =
+    Runtime::RegisterReset("SortingLayers", [] { SortingLayers::Initialize(); }, Runtime::Phase::Engine);
 
 const Layer* FindLayer(std::string_view name) {
     auto& layers = S().layers;

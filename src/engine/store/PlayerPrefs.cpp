@@ -1,6 +1,7 @@
 #include "engine/store/PlayerPrefs.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 
 #include <bit>
 #include <cerrno>
@@ -62,6 +63,9 @@ Store& S() {
     static Store* store = new Store;
     return *store;
 }
+
+// Engine::Initialize opens the store of the run's data folder; every reset commits and closes the one before.
+const bool registered = Runtime::RegisterReset("PlayerPrefs", [] { PlayerPrefs::Close(); }, Runtime::Phase::Engine);
 
 bool SameValue(const Value& a, const Value& b) {
     if (a.index() != b.index()) {

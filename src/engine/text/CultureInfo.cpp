@@ -1,5 +1,7 @@
 #include "engine/text/CultureInfo.h"
 
+#include "engine/core/Runtime.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -96,6 +98,9 @@ CultureInfo& CurrentSlot() {
     static CultureInfo current = CultureInfo::Invariant();
     return current;
 }
+
+const bool registered = Runtime::RegisterReset(
+    "CultureInfo", [] { CultureInfo::SetCurrent(CultureInfo::Invariant()); }, Runtime::Phase::Engine);
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "engine/assets/TextAsset.h"
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/text/Format.h"
 
 #include <nlohmann/json.hpp>
@@ -20,6 +21,11 @@ LocalizationState& L() {
     static LocalizationState state;
     return state;
 }
+
+// Back to the default language; the start then loads its texts from the run's content folder.
+const bool registered = Runtime::RegisterReset("Localization", [] { L() = LocalizationState{}; }, Runtime::Phase::Engine);
+const bool started = Runtime::RegisterStart(
+    "Localization", [](const EngineOptions&) { Localization::Initialize(); }, Runtime::Phase::Engine);
 
 bool LoadLanguage(std::string_view language, std::unordered_map<std::string, std::string>& out) {
     std::string path = "Localization/" + std::string(language);

@@ -1,5 +1,6 @@
 #include "engine/time/Clock.h"
 
+#include "engine/core/Runtime.h"
 #include "engine/time/SystemClock.h"
 
 #include <mutex>
@@ -16,6 +17,8 @@ ClockSlot& Slot() {
     static ClockSlot slot;
     return slot;
 }
+
+const bool registered = Runtime::RegisterReset("Clock", [] { Clock::Set(nullptr); }, Runtime::Phase::Engine);
 
 } // namespace
 

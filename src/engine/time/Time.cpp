@@ -1,6 +1,11 @@
 #include "engine/time/Time.h"
 
+#include "engine/core/Runtime.h"
+
 namespace engine {
+namespace {
+const bool registered = Runtime::RegisterReset("Time", [] { Time::Reset(); }, Runtime::Phase::Engine);
+} // namespace
 
 float Time::DeltaTime() { return inFixedStep ? kFixedDeltaTime : scaledDelta; }
 

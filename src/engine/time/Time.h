@@ -19,10 +19,11 @@ public:
     static void SetTimeScale(float value) { timeScale = value < 0 ? 0 : value; }
     static int64_t FrameCount() { return frameCount; }
     static bool InFixedStep() { return inFixedStep; }
+    // Frame 0, no time passed, scale 1. Runtime::Reset calls it.
+    static void Reset();
 
 private:
     friend class Engine;
-    static void Reset();
     static void BeginFrame(double unscaledDt);
     static void SetInFixedStep(bool value) { inFixedStep = value; }
 

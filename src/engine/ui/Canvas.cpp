@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/LayoutGroup.h"
@@ -26,6 +27,9 @@ CanvasRegistry& R() {
     static CanvasRegistry registry;
     return registry;
 }
+
+// The engine's reset drops the hook and the screen's reset its listeners, so the handles go with them.
+const bool registered = Runtime::RegisterReset("Canvas", [] { R() = CanvasRegistry{}; }, Runtime::Phase::Engine);
 
 } // namespace
 

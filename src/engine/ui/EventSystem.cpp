@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/render/DrawOrder.h"
 #include "engine/time/Time.h"
@@ -25,6 +26,14 @@ uint64_t& InputHook() {
     static uint64_t hook = 0;
     return hook;
 }
+
+const bool registered = Runtime::RegisterReset(
+    "EventSystem",
+    [] {
+        Systems().clear();
+        InputHook() = 0;
+    },
+    Runtime::Phase::Engine);
 
 // The frame's touches as pointer events, finger id as pointer id. A Stationary finger sends nothing, and a finger
 // that went down before this event system was there lifts without a word to it. The current event system is asked

@@ -2,6 +2,7 @@
 
 #include "engine/assets/Reflection.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/LayoutUtility.h"
 #include "engine/ui/RectTransform.h"
@@ -15,6 +16,8 @@ std::vector<LayoutGroup*>& Groups() {
     static std::vector<LayoutGroup*> groups;
     return groups;
 }
+
+const bool registered = Runtime::RegisterReset("LayoutGroup", [] { Groups().clear(); }, Runtime::Phase::Engine);
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/ui/LayoutInterfaces.h"
 #include "engine/ui/RectTransform.h"
 
@@ -21,6 +22,8 @@ RebuildState& S() {
     static RebuildState state;
     return state;
 }
+
+const bool registered = Runtime::RegisterReset("LayoutRebuilder", [] { S() = RebuildState{}; }, Runtime::Phase::Engine);
 
 template <class T> std::vector<T*> Active(const GameObject* object) {
     std::vector<T*> out;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "foundation/data/DataHolder.h"
 #include "foundation/data/ShortTypeName.h"
 
@@ -81,6 +82,10 @@ private:
     static std::string TableName() { return data && !data->Filename().empty() ? data->Filename() : ShortTypeName<T>(); }
 
     static void Replace(std::shared_ptr<const DataHolder<T>> holder) {
+        // On the first load, so a table that was never loaded costs nothing; the next run loads its own.
+        static const bool registered =
+            engine::Runtime::RegisterReset("Table " + ShortTypeName<T>(), [] { Replace(nullptr); });
+        (void)registered;
         if (data) {
             retired.push_back(std::move(data));
         }

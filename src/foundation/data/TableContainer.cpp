@@ -1,6 +1,7 @@
 #include "foundation/data/TableContainer.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "foundation/data/AbilityInfoGameData.h"
 #include "foundation/data/ChapterInfoGameData.h"
 #include "foundation/data/ConstInfoGameData.h"
@@ -54,6 +55,12 @@ TableContainer& TableContainer::This() {
     static TableContainer instance;
     return instance;
 }
+
+namespace {
+// Each run loads its own tables, from its own content folder.
+const bool registered =
+    engine::Runtime::RegisterReset("TableContainer", [] { TableContainer::This().Unload(); });
+} // namespace
 
 bool TableContainer::IsInitialized() {
     return isInitialized;

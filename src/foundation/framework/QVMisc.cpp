@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/text/Format.h"
 #include "engine/text/TextEncoding.h"
 #include "engine/time/Clock.h"
@@ -15,7 +16,11 @@
 
 namespace {
 
-std::string graphHost = "graph.social.example";
+constexpr const char* kDefaultGraphHost = "graph.social.example";
+
+std::string graphHost = kDefaultGraphHost;
+
+const bool registered = engine::Runtime::RegisterReset("QVMisc", [] { graphHost = kDefaultGraphHost; });
 
 // Resolves a path inside the player's data folder; empty when it would reach outside.
 std::filesystem::path InsideDataFolder(std::string_view path) {

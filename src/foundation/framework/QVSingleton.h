@@ -2,20 +2,18 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 
-#include <functional>
 #include <string>
 
 namespace engine {
 class ObjectTemplate;
 }
 
-// Registry of every QVSingleton type's static state, so a test can start from a fresh process state.
+// What the QVSingleton types share. Each type registers its own reset with the runtime.
 class QVSingletonRegistry {
 public:
-    static void AddReset(std::function<void()> reset);
-    static void ResetAll();
     // Instantiates the template "QVSingleton/{name}" when the content has one; null otherwise.
     static engine::GameObject* InstantiateTemplate(const std::string& fullTypeName);
 };
@@ -62,6 +60,7 @@ public:
 protected:
     // The creation hook; subclasses that override it call this first.
     void Awake() override {
+        EnsureRegistered();
         T* self = static_cast<T*>(this);
         if (!instance) {
             instance = self;
@@ -72,22 +71,22 @@ protected:
     }
 
     void OnApplicationQuit() override {
+        EnsureRegistered();
         instance.Reset();
         applicationIsQuitting = true;
     }
 
 private:
+    // From every place that sets the statics, a placed manager's Awake included: a quit flag left set would
+    // leave the next run in this process without its manager.
     static void EnsureRegistered() {
-        if (!registered) {
-            registered = true;
-            QVSingletonRegistry::AddReset([] {
-                instance.Reset();
-                applicationIsQuitting = false;
-            });
-        }
+        static const bool registered = engine::Runtime::RegisterReset("QVSingleton " + T::FullTypeName(), [] {
+            instance.Reset();
+            applicationIsQuitting = false;
+        });
+        (void)registered;
     }
 
     static inline engine::Ref<T> instance;
     static inline bool applicationIsQuitting = false;
-    static inline bool registered = false;
 };

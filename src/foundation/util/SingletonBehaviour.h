@@ -1,7 +1,9 @@
 #pragma once
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/core/TypeName.h"
 
 namespace Utils {
 
@@ -10,6 +12,7 @@ namespace Utils {
 template <class T> class SingletonBehaviour : public engine::Component {
 public:
     static T* Instance() {
+        EnsureRegistered();
         if (!instance) {
             // A search also registers, so a read before the creation hook keeps that object.
             instance = engine::SceneManager::FindObjectOfType<T>();
@@ -24,6 +27,7 @@ protected:
 
     // The creation hook.
     void Awake() override {
+        EnsureRegistered();
         T* self = static_cast<T*>(this);
         if (!instance) {
             instance = self;
@@ -38,6 +42,12 @@ protected:
     }
 
 private:
+    static void EnsureRegistered() {
+        static const bool registered =
+            engine::Runtime::RegisterReset("SingletonBehaviour " + engine::TypeName<T>(), [] { instance.Reset(); });
+        (void)registered;
+    }
+
     static inline engine::Ref<T> instance;
 };
 

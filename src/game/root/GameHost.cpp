@@ -11,12 +11,10 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "foundation/data/TableContainer.h"
-#include "foundation/framework/QVSingleton.h"
 #include "game/root/Context.h"
-#include "game/root/GameScenes.h"
 #include "game/root/PlatformSettings.h"
+#include "game/root/Registration.h"
 #include "game/root/Splash.h"
-#include "sdk/Analytics.h"
 
 #include <fmt/format.h>
 
@@ -51,20 +49,16 @@ bool GameHost::Start() {
     engine::EngineOptions engineOptions;
     engineOptions.dataDir = options.dataDir;
     engineOptions.contentDir = options.contentDir;
-    engine::Engine::Initialize(engineOptions);
-    if (engine::PlayerPrefs::OpenResult opened = engine::PlayerPrefs::Open(options.dataDir); !opened) {
+    if (engine::PlayerPrefs::OpenResult opened = engine::Engine::Initialize(engineOptions); !opened) {
         // The store is left as it is: the player's progress must not be replaced by a fresh start.
         Fail("the player's data cannot be used: " + opened.message);
-        engine::Engine::Shutdown();
         return false;
     }
     backend = clock ? std::make_unique<engine::HeadlessBackend>(clock) : std::make_unique<engine::HeadlessBackend>();
     engine::Engine::SetBackend(backend.get());
     engine::Time::SetTimeScale(static_cast<float>(options.timeScale));
-    sdk::Analytics::SetLogFolder(options.dataDir);
     PlatformSettings::Load().Apply();
-    RegisterGameComponents();
-    RegisterGameScenes([this](const std::string& sceneName) {
+    RegisterAll([this](const std::string& sceneName) {
         Fail(fmt::format("the scene {} is missing or broken ({}/Scenes/{}.json and the templates it names)", sceneName,
                          options.contentDir, sceneName));
     });
@@ -190,8 +184,6 @@ void GameHost::Stop() {
     engine::Application::Quit();
     engine::PlayerPrefs::Save();
     engine::Engine::Shutdown();
-    engine::PlayerPrefs::Close();
-    QVSingletonRegistry::ResetAll();
     backend.reset();
 }
 

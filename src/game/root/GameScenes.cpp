@@ -1,6 +1,5 @@
 #include "game/root/GameScenes.h"
 
-#include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/JsonUtility.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/assets/Reflection.h"
@@ -10,10 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "foundation/save/Const.h"
-#include "foundation/util/UtilComponents.h"
-#include "game/root/Context.h"
 #include "game/root/Splash.h"
-#include "stage/StageComponents.h"
 
 namespace Core {
 namespace {
@@ -52,13 +48,6 @@ bool BuildScene(const std::string& sceneName) {
         }
     }
     return complete;
-}
-
-void RegisterGameComponents() {
-    Utils::RegisterUtilComponents();
-    ::RegisterStageComponents();
-    engine::ComponentRegistry::Register<Splash>();
-    engine::ComponentRegistry::Register<Context>();
 }
 
 void RegisterGameScenes(std::function<void(const std::string& sceneName)> onBroken) {

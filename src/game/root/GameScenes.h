@@ -15,9 +15,8 @@ struct SceneDescription {
     static const engine::FieldList<SceneDescription>& Fields();
 };
 
-// Registers the game's component types with the template registry and the "Splash" and "Main" scenes. Call once
-// after the engine starts. onBroken, when given, hears the name of each scene that BuildScene could not complete.
-void RegisterGameComponents();
+// Registers the "Splash" and "Main" scenes; every engine start forgets them. Called from Core::RegisterAll.
+// onBroken, when given, hears the name of each scene that BuildScene could not complete.
 void RegisterGameScenes(std::function<void(const std::string& sceneName)> onBroken = {});
 // Builds the scene's roots from content/Scenes/{sceneName}.json; false, with a log line, when it cannot.
 bool BuildScene(const std::string& sceneName);

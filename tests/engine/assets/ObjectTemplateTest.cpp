@@ -130,10 +130,6 @@ protected:
         Resources::SetContentRoot(fs::path(TINDLEBY_TEST_FIXTURES) / "templates");
         journal.clear();
     }
-    void TearDown() override {
-        Resources::Initialize();
-        EngineFixture::TearDown();
-    }
 
     static GameObject* Node(GameObject* root, const std::string& path) {
         Transform* found = root->GetTransform()->Find(path);

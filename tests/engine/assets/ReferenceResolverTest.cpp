@@ -5,6 +5,7 @@
 #include "engine/assets/TextAsset.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "support/RuntimeFixture.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -24,13 +25,12 @@ struct Slot {
     }
 };
 
-class ReferenceResolverTest : public ::testing::Test {
+class ReferenceResolverTest : public testing_support::RuntimeFixture {
 protected:
     void SetUp() override {
-        Resources::Initialize();
+        RuntimeFixture::SetUp();
         Resources::SetContentRoot(std::filesystem::path(TINDLEBY_TEST_FIXTURES) / "resources" / "content");
     }
-    void TearDown() override { Resources::Initialize(); }
 };
 
 TEST_F(ReferenceResolverTest, AssetsReadByPathWithoutAnyResolver) {

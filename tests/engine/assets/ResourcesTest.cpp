@@ -3,6 +3,7 @@
 #include "engine/assets/TextAsset.h"
 #include "engine/core/Log.h"
 #include "support/TempDir.h"
+#include "support/RuntimeFixture.h"
 
 #include <filesystem>
 #include <fstream>
@@ -56,15 +57,14 @@ void WriteFile(const fs::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary) << text;
 }
 
-class ResourcesTest : public ::testing::Test {
+class ResourcesTest : public testing_support::RuntimeFixture {
 protected:
     void SetUp() override {
-        Resources::Initialize();
+        RuntimeFixture::SetUp();
         RegisterTestKinds();
         Resources::SetContentRoot(fs::path(TINDLEBY_TEST_FIXTURES) / "resources" / "content");
         blobLoads = 0;
     }
-    void TearDown() override { Resources::Initialize(); }
 };
 
 TEST_F(ResourcesTest, DefaultRootIsTheContentFolder) {

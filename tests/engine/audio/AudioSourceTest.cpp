@@ -23,10 +23,6 @@ protected:
         EngineFixture::SetUp();
         AudioDevice::SetCurrent(&mixer);
     }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        AudioDevice::SetCurrent(nullptr);
-    }
 
     // Configured before it is attached, as a template would, so playOnAwake sees the clip.
     static AudioSource* Make(const std::string& name, AudioClipPtr clip, bool loop = false, bool playOnAwake = false) {

@@ -179,7 +179,7 @@ TEST_F(InputTest, RestartingTheEngineClearsInputAndKeepsItWorking) {
     Step();
     Input::InjectTouch(0, TouchPhase::Moved, {2, 2});
     Input::InjectBackKey();
-    Engine::Initialize({DataDir(), ""});
+    ASSERT_TRUE(Engine::Initialize({DataDir(), ""}));
     EXPECT_EQ(Input::TouchCount(), 0);
     EXPECT_FALSE(Input::TouchSupported());
     Step();

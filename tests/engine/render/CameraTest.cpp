@@ -125,7 +125,7 @@ TEST_F(ScreenTest, ResolutionListenersHearRealChangesAndEndWithTheRun) {
     EXPECT_EQ(heard, 1) << "a refused size changes nothing";
 
     // A listener from one run must not be called in the next, where what it captured is gone.
-    Engine::Initialize({DataDir(), ""});
+    ASSERT_TRUE(Engine::Initialize({DataDir(), ""}));
     Screen::SetResolution(640, 480);
     EXPECT_EQ(heard, 1);
 }
@@ -133,7 +133,7 @@ TEST_F(ScreenTest, ResolutionListenersHearRealChangesAndEndWithTheRun) {
 // Each test starts from the defaults whatever the one before set.
 TEST_F(ScreenTest, EngineStartRestoresTheDefaults) {
     Screen::SetResolution(640, 480);
-    Engine::Initialize({DataDir(), ""});
+    ASSERT_TRUE(Engine::Initialize({DataDir(), ""}));
     EXPECT_EQ(Screen::Width(), 1080);
     EXPECT_EQ(Screen::Height(), 1920);
 }

@@ -1,16 +1,14 @@
 #include "engine/text/CultureInfo.h"
 
 #include "engine/text/Format.h"
+#include "support/RuntimeFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace engine {
 namespace {
 
-class CultureInfoTest : public ::testing::Test {
-protected:
-    void TearDown() override { CultureInfo::SetCurrent(CultureInfo::Invariant()); }
-};
+using CultureInfoTest = testing_support::RuntimeFixture;
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "engine/text/Format.h"
 #include "engine/time/Clock.h"
 #include "engine/time/ManualClock.h"
+#include "support/RuntimeFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +16,12 @@ CultureInfo Named(std::string_view name) {
 }
 
 // Dates without a year or without a day take them from the clock, so the clock is fixed.
-class DateTimeParserTest : public ::testing::Test {
+class DateTimeParserTest : public testing_support::RuntimeFixture {
 protected:
     void SetUp() override {
+        RuntimeFixture::SetUp();
         Clock::Set(std::make_shared<ManualClock>(DateTime(2031, 7, 20, 10, 0, 0, DateTimeKind::Utc), TimeSpan::Zero()));
     }
-    void TearDown() override { Clock::Set(nullptr); }
 };
 
 struct Case {

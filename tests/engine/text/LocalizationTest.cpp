@@ -16,11 +16,6 @@ protected:
         Resources::SetContentRoot(std::string(TINDLEBY_TEST_FIXTURES) + "/localization");
         Localization::SetCurrentLanguage("English");
     }
-    void TearDown() override {
-        Device::ResetToHost();
-        Localization::SetCurrentLanguage("English");
-        EngineFixture::TearDown();
-    }
 };
 
 TEST_F(LocalizationTest, TranslatesWithArgumentsAndFallsBackToTheKey) {

@@ -3,6 +3,7 @@
 #include "engine/time/ManualClock.h"
 #include "engine/time/SystemClock.h"
 #include "support/ScopedTimeZone.h"
+#include "support/RuntimeFixture.h"
 
 #include <chrono>
 #include <cmath>
@@ -12,10 +13,7 @@ namespace engine {
 namespace {
 
 // Puts the system clock back whatever a test set.
-class ClockTest : public ::testing::Test {
-protected:
-    void TearDown() override { Clock::Set(nullptr); }
-};
+using ClockTest = testing_support::RuntimeFixture;
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "foundation/data/StageInfoGameData.h"
+#include "support/RuntimeFixture.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -22,16 +23,13 @@ StageInfoGameData Stage(std::string key) {
     return stage;
 }
 
-class ChapterInfoGameDataTest : public ::testing::Test {
+class ChapterInfoGameDataTest : public testing_support::RuntimeFixture {
 protected:
     void SetUp() override {
+        RuntimeFixture::SetUp();
         StageInfoGameData::LoadData({Stage("STAGE001001"), Stage("STAGE001002"), Stage("STAGE001003"),
                                      Stage("STAGE001004"), Stage("STAGE001005"), Stage("STAGE002001")});
         ChapterInfoGameData::LoadData({Chapter("CHAP001"), Chapter("CHAP002")});
-    }
-    void TearDown() override {
-        StageInfoGameData::Unload();
-        ChapterInfoGameData::Unload();
     }
 };
 

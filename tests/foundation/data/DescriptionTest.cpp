@@ -6,6 +6,7 @@
 #include "foundation/data/ProductInfoGameData.h"
 #include "foundation/data/ShopUpgradeInfoGameData.h"
 #include "foundation/data/StageUpgradeData.h"
+#include "support/RuntimeFixture.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -16,21 +17,16 @@
 namespace Dataset {
 namespace {
 
-class DescriptionTest : public ::testing::Test {
+class DescriptionTest : public testing_support::RuntimeFixture {
 protected:
     void SetUp() override {
+        RuntimeFixture::SetUp();
         engine::Resources::SetContentRoot(std::filesystem::path(TINDLEBY_TEST_FIXTURES) / "tables");
         engine::Localization::Initialize();
         ProductInfoGameData product;
         product.key = "coffee";
         product.nameKey = "Product_coffee_Name";
         ProductInfoGameData::LoadData({product});
-    }
-    void TearDown() override {
-        ProductInfoGameData::Unload();
-        engine::CultureInfo::SetCurrent(engine::CultureInfo::Invariant());
-        engine::Resources::Initialize();
-        engine::Localization::Initialize();
     }
 
     static AbilityInfoGameData Ability(const char* descriptionKey) {

@@ -6,6 +6,7 @@
 #include "foundation/data/OrvelContractResolver.h"
 #include "foundation/data/ShopUpgradeType.h"
 #include "foundation/data/TableLoadError.h"
+#include "support/RuntimeFixture.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -38,15 +39,11 @@ struct LoaderRow : GameData<LoaderRow> {
     }
 };
 
-class GameDataTest : public ::testing::Test {
+class GameDataTest : public testing_support::RuntimeFixture {
 protected:
     void SetUp() override {
+        RuntimeFixture::SetUp();
         engine::Resources::SetContentRoot(std::filesystem::path(TINDLEBY_TEST_FIXTURES) / "tables");
-        LoaderRow::Unload();
-    }
-    void TearDown() override {
-        LoaderRow::Unload();
-        engine::Resources::Initialize();
     }
 };
 

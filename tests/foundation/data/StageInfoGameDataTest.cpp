@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "foundation/data/ChapterInfoGameData.h"
+#include "support/RuntimeFixture.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -18,13 +19,7 @@ StageInfoGameData Stage(std::string key) {
     return stage;
 }
 
-class StageInfoGameDataTest : public ::testing::Test {
-protected:
-    void TearDown() override {
-        StageInfoGameData::Unload();
-        ChapterInfoGameData::Unload();
-    }
-};
+using StageInfoGameDataTest = testing_support::RuntimeFixture;
 
 TEST_F(StageInfoGameDataTest, KeyArithmetic) {
     struct Case {

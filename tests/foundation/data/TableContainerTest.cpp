@@ -12,6 +12,7 @@
 #include "foundation/data/ShopUpgradeInfoGameData.h"
 #include "foundation/data/SpecialCustomerInfoGameData.h"
 #include "foundation/data/StageInfoGameData.h"
+#include "support/RuntimeFixture.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -28,15 +29,11 @@ struct NoLoaderRow {
     std::string key;
 };
 
-class TableContainerTest : public ::testing::Test {
+class TableContainerTest : public testing_support::RuntimeFixture {
 protected:
     void SetUp() override {
-        TableContainer::This().Unload();
+        RuntimeFixture::SetUp();
         UseFixture("tables");
-    }
-    void TearDown() override {
-        TableContainer::This().Unload();
-        engine::Resources::Initialize();
     }
     static void UseFixture(const char* folder) {
         engine::Resources::SetContentRoot(fs::path(TINDLEBY_TEST_FIXTURES) / folder);

@@ -39,7 +39,6 @@ class QVNativeTest : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        QVSingletonRegistry::ResetAll();
         engine::GameObject* eye = engine::GameObject::Create("Camera");
         camera = eye->AddComponent<engine::Camera>();
         camera->orthographicSize = 5;
@@ -61,10 +60,6 @@ protected:
         engine::GameObject* picture = engine::GameObject::Create("Picture");
         picture->GetTransform()->SetPosition({4, 0});
         picture->AddComponent<engine::SpriteRenderer>()->sprite = pictured;
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        QVSingletonRegistry::ResetAll();
     }
 
     engine::Camera* camera = nullptr;

@@ -50,11 +50,6 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         sceneManagerAwakes = 0;
-        QVSingletonRegistry::ResetAll();
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        QVSingletonRegistry::ResetAll();
     }
 };
 
@@ -153,7 +148,6 @@ TEST_F(SingletonTest, NativeBridgeAnswersFromTheDevice) {
     native->ShareTextNative("join me");
     EXPECT_TRUE(sdk::CallLog::Has("NativeBridge", "ShareText"));
     EXPECT_FALSE(QVNative::IsFacebookAppInstalled());
-    engine::Device::ResetToHost();
 }
 
 } // namespace

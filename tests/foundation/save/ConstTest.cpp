@@ -5,6 +5,7 @@
 #include "engine/time/Clock.h"
 #include "engine/time/DateTime.h"
 #include "engine/time/ManualClock.h"
+#include "support/RuntimeFixture.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -14,6 +15,8 @@
 
 namespace {
 
+using ConstTest = testing_support::RuntimeFixture;
+
 struct BuilderCase {
     const char* name;
     std::function<std::string()> build;
@@ -21,7 +24,7 @@ struct BuilderCase {
 };
 
 // The stored keys are the save format: a changed builder loses every player's value under the old key.
-TEST(ConstTest, KeyBuildersGiveTheStoredKeys) {
+TEST_F(ConstTest, KeyBuildersGiveTheStoredKeys) {
     using Save = Const::Save;
     using Analytics = Const::Analytics;
     const std::vector<BuilderCase> cases = {
@@ -73,7 +76,7 @@ TEST(ConstTest, KeyBuildersGiveTheStoredKeys) {
     }
 }
 
-TEST(ConstTest, StageCompleteKeyOfAMalformedStageKeyIsEmptyAndLogged) {
+TEST_F(ConstTest, StageCompleteKeyOfAMalformedStageKeyIsEmptyAndLogged) {
     for (const char* key : {"", "STAGE", "STAGE00100", "STAGE0a1003", "STAGE001-03", "STAGE001 03"}) {
         engine::LogCapture capture;
         EXPECT_EQ(Const::Analytics::GetStageCompleteKey(key), "") << key;
@@ -83,24 +86,22 @@ TEST(ConstTest, StageCompleteKeyOfAMalformedStageKeyIsEmptyAndLogged) {
 
 // Today's continuous-attendance flag must keep its key when the player changes the device language mid-day;
 // otherwise the day's flag is lost and recomputed.
-TEST(ConstTest, IsContinuousKeyFollowsTheLocalDayNotTheLanguage) {
+TEST_F(ConstTest, IsContinuousKeyFollowsTheLocalDayNotTheLanguage) {
     const auto clock = std::make_shared<engine::ManualClock>(engine::DateTime(2026, 12, 18, 15, 30, 0),
                                                              engine::TimeSpan::FromHours(-5));
-    const auto previousClock = engine::Clock::Set(clock);
+    engine::Clock::Set(clock);
     for (const char* culture : {"", "en-US", "de-DE", "fr-FR", "ko-KR"}) {
         engine::CultureInfo::SetCurrent(*engine::CultureInfo::Get(culture));
         EXPECT_EQ(Const::Save::Event::GetIsContinuousKey(), "12/18/2026 00:00:00_IsContinuous") << culture;
     }
-    engine::CultureInfo::SetCurrent(engine::CultureInfo::Invariant());
 
     clock->SetLocalNow(engine::DateTime(2026, 12, 18, 23, 59, 59));
     EXPECT_EQ(Const::Save::Event::GetIsContinuousKey(), "12/18/2026 00:00:00_IsContinuous");
     clock->SetLocalNow(engine::DateTime(2026, 12, 19, 0, 0, 0));
     EXPECT_EQ(Const::Save::Event::GetIsContinuousKey(), "12/19/2026 00:00:00_IsContinuous");
-    engine::Clock::Set(previousClock);
 }
 
-TEST(ConstTest, CoolTimeKeyOfAnUndeclaredTypeIsAProgrammingError) {
+TEST_F(ConstTest, CoolTimeKeyOfAnUndeclaredTypeIsAProgrammingError) {
     EXPECT_THROW(Const::Save::InGame::GetCoolTimeKey(static_cast<CoolTimeType>(9)), std::logic_error);
 }
 

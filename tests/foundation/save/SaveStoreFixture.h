@@ -3,7 +3,6 @@
 #include "engine/store/PlayerPrefs.h"
 #include "engine/text/CultureInfo.h"
 #include "engine/text/Format.h"
-#include "engine/time/Clock.h"
 #include "engine/time/DateTime.h"
 #include "support/EngineFixture.h"
 
@@ -22,20 +21,9 @@ inline void PrintTo(const DateTime& value, std::ostream* out) {
 
 namespace testing_support {
 
-// A fresh, open preference store per test; the clock and the culture are put back afterwards.
+// The engine fixture's fresh, open preference store, and a way to write to it from a process that is killed.
 class SaveStoreFixture : public EngineFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        ASSERT_TRUE(engine::PlayerPrefs::Open(DataDir()));
-    }
-    void TearDown() override {
-        engine::PlayerPrefs::Close();
-        engine::Clock::Set(nullptr);
-        engine::CultureInfo::SetCurrent(engine::CultureInfo::Invariant());
-        EngineFixture::TearDown();
-    }
-
     // Runs `writes` in a child process that then dies without closing the store, and reopens the store here:
     // what the parent then reads is what a killed game would find on disk.
     void RunInKilledProcess(const std::function<void()>& writes) {

@@ -4,6 +4,7 @@
 #include "foundation/data/ConstInfoGameData.h"
 #include "foundation/data/StageProductData.h"
 #include "foundation/util/DataUtil.h"
+#include "support/RuntimeFixture.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -31,10 +32,7 @@ void LoadConstants(float upgradeStationAddGrade, float promotionTime) {
     Dataset::ConstInfoGameData::LoadData(rows);
 }
 
-class CalculationUtilTest : public ::testing::Test {
-protected:
-    void TearDown() override { Dataset::ConstInfoGameData::Unload(); }
-};
+using CalculationUtilTest = testing_support::RuntimeFixture;
 
 TEST_F(CalculationUtilTest, RoundHalfToEven) {
     struct Case {

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/text/CultureInfo.h"
 #include "foundation/data/StageProductData.h"
+#include "support/RuntimeFixture.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -16,9 +17,8 @@ namespace {
 constexpr double Infinity = std::numeric_limits<double>::infinity();
 constexpr double Max = std::numeric_limits<double>::max();
 
-class DataUtilTest : public ::testing::Test {
+class DataUtilTest : public testing_support::RuntimeFixture {
 protected:
-    void TearDown() override { engine::CultureInfo::SetCurrent(engine::CultureInfo::Invariant()); }
     static const engine::CultureInfo& Invariant() { return engine::CultureInfo::Invariant(); }
 };
 

@@ -3,7 +3,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "foundation/util/UtilComponents.h"
+#include "foundation/FoundationComponents.h"
 #include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +52,7 @@ TEST_F(RectAreaTest, ClampPositionKeepsTheViewInside) {
 }
 
 TEST_F(RectAreaTest, TemplatesCanPlaceIt) {
-    RegisterUtilComponents();
+    RegisterFoundationComponents();
     const engine::ComponentType* type = engine::ComponentRegistry::Find("RectArea");
     ASSERT_NE(type, nullptr);
     EXPECT_NE(type->FindField("width"), nullptr);

@@ -36,10 +36,6 @@ protected:
         GameFixture::SetUp();
         engine::AudioDevice::SetCurrent(&mixer);
     }
-    void TearDown() override {
-        GameFixture::TearDown();
-        engine::AudioDevice::SetCurrent(nullptr);
-    }
     engine::AudioMixerLog mixer;
 
     Splash* StartSplash() {

@@ -1,0 +1,14 @@
+#include "game/GameComponents.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "game/root/Context.h"
+#include "game/root/Splash.h"
+
+namespace Core {
+
+void RegisterGameComponents() {
+    engine::ComponentRegistry::Register<Splash>();
+    engine::ComponentRegistry::Register<Context>();
+}
+
+} // namespace Core
