@@ -23,7 +23,8 @@ AnalyticsState& A() {
 }
 
 // The log goes to the run's data folder, never to the folder of a run before.
-const bool registered = engine::Runtime::RegisterReset("Analytics", [] { Analytics::Reset(); }, engine::Runtime::Phase::Sdk);
+const bool registered = engine::Runtime::RegisterReset(
+    "Analytics", [] { Analytics::Reset(); }, engine::Runtime::Phase::Sdk);
 const bool started = engine::Runtime::RegisterStart(
     "Analytics", [](const engine::EngineOptions& options) { Analytics::SetLogFolder(options.dataDir); },
     engine::Runtime::Phase::Sdk);
@@ -76,6 +77,8 @@ void Analytics::SetUserProperty(const std::string& name, const std::string& valu
 
 const std::vector<std::string>& Analytics::SentLines() { return A().lines; }
 
-void Analytics::Reset() { A() = AnalyticsState{}; }
+void Analytics::Reset() {
+    A() = AnalyticsState{};
+}
 
 } // namespace sdk

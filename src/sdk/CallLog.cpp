@@ -22,7 +22,8 @@ std::vector<Entry>& Entries() {
     return entries;
 }
 
-const bool registered = engine::Runtime::RegisterReset("CallLog", [] { CallLog::Clear(); }, engine::Runtime::Phase::Sdk);
+const bool registered = engine::Runtime::RegisterReset(
+    "CallLog", [] { CallLog::Clear(); }, engine::Runtime::Phase::Sdk);
 
 } // namespace
 

@@ -8,7 +8,8 @@
 namespace sdk {
 namespace {
 bool initialized = false;
-const bool registered = engine::Runtime::RegisterReset("Haptics", [] { Haptics::Reset(); }, engine::Runtime::Phase::Sdk);
+const bool registered = engine::Runtime::RegisterReset(
+    "Haptics", [] { Haptics::Reset(); }, engine::Runtime::Phase::Sdk);
 } // namespace
 
 void Haptics::Initialize() {

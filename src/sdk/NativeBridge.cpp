@@ -9,8 +9,8 @@ std::vector<std::string>& Packages() {
     static std::vector<std::string> packages;
     return packages;
 }
-const bool registered =
-    engine::Runtime::RegisterReset("NativeBridge", [] { NativeBridge::Reset(); }, engine::Runtime::Phase::Sdk);
+const bool registered = engine::Runtime::RegisterReset(
+    "NativeBridge", [] { NativeBridge::Reset(); }, engine::Runtime::Phase::Sdk);
 } // namespace
 
 void NativeBridge::ShareText(const std::string& text) { CallLog::Record("NativeBridge", "ShareText", text); }

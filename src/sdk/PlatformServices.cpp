@@ -6,8 +6,8 @@
 namespace sdk {
 namespace {
 DependencyStatus configured = DependencyStatus::Available;
-const bool registered =
-    engine::Runtime::RegisterReset("PlatformServices", [] { PlatformServices::Reset(); }, engine::Runtime::Phase::Sdk);
+const bool registered = engine::Runtime::RegisterReset(
+    "PlatformServices", [] { PlatformServices::Reset(); }, engine::Runtime::Phase::Sdk);
 } // namespace
 
 engine::Task<DependencyStatus> PlatformServices::CheckAndFixDependenciesAsync() {

@@ -5,8 +5,8 @@
 namespace sdk {
 namespace {
 // A handler of one run must not hear the next: what it captured is gone.
-const bool registered =
-    engine::Runtime::RegisterReset("PushMessaging", [] { PushMessaging::Reset(); }, engine::Runtime::Phase::Sdk);
+const bool registered = engine::Runtime::RegisterReset(
+    "PushMessaging", [] { PushMessaging::Reset(); }, engine::Runtime::Phase::Sdk);
 } // namespace
 
 engine::Event<const std::string&>& PushMessaging::TokenReceived() {

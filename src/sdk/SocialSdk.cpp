@@ -6,7 +6,8 @@
 namespace sdk {
 namespace {
 bool initialized = false;
-const bool registered = engine::Runtime::RegisterReset("SocialSdk", [] { SocialSdk::Reset(); }, engine::Runtime::Phase::Sdk);
+const bool registered = engine::Runtime::RegisterReset(
+    "SocialSdk", [] { SocialSdk::Reset(); }, engine::Runtime::Phase::Sdk);
 } // namespace
 
 void SocialSdk::Init(std::function<void()> onInitComplete) {

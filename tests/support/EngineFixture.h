@@ -12,8 +12,9 @@
 namespace testing_support {
 
 // Base fixture for tests that run the frame loop: a fresh engine (every process-wide static at its default), data
-// folder and open preference store per test, the headless backend with a wall clock fixed at kStartTime (local = UTC) that advances with frames, a seeded
-// random source, frames of 1/60 s, and helpers to step frames or run until something happens.
+// folder and open preference store per test, the headless backend with a wall clock fixed at kStartTime (local = UTC)
+// that advances with frames, a seeded random source, frames of 1/60 s, and helpers to step frames or run until
+// something happens.
 class EngineFixture : public ::testing::Test {
 protected:
     static constexpr double kFrame = 1.0 / 60.0;

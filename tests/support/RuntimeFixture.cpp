@@ -5,8 +5,12 @@
 namespace testing_support {
 
 // Shutdown serves a run that never started as well: it leaves every static at its default.
-void RuntimeFixture::SetUp() { engine::Engine::Shutdown(); }
+void RuntimeFixture::SetUp() {
+    engine::Engine::Shutdown();
+}
 
-void RuntimeFixture::TearDown() { engine::Engine::Shutdown(); }
+void RuntimeFixture::TearDown() {
+    engine::Engine::Shutdown();
+}
 
 } // namespace testing_support

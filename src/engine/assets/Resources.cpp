@@ -77,7 +77,8 @@ State& Current() {
 }
 
 // The content folder back to the default and the cache emptied; Engine::Initialize then sets the run's folder.
-const bool registered = Runtime::RegisterReset("Resources", [] { Resources::Initialize(); }, Runtime::Phase::Engine);
+const bool registered = Runtime::RegisterReset(
+    "Resources", [] { Resources::Initialize(); }, Runtime::Phase::Engine);
 
 // Paths come from content and the server, so a NUL or a control character is shown rather than printed raw.
 std::string Printable(std::string_view path) {

@@ -18,7 +18,8 @@ std::optional<DeviceInfo>& Current() {
     return info;
 }
 
-const bool registered = Runtime::RegisterReset("Device", [] { Device::ResetToHost(); }, Runtime::Phase::Engine);
+const bool registered = Runtime::RegisterReset(
+    "Device", [] { Device::ResetToHost(); }, Runtime::Phase::Engine);
 
 std::string HostLocale() {
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {

@@ -34,7 +34,8 @@ std::vector<std::unique_ptr<Component>>& ComponentGraveyard() {
     return dead;
 }
 
-const bool registered = Runtime::RegisterReset("GameObject", [] { RunPendingDestroys(); }, Runtime::Phase::Engine);
+const bool registered = Runtime::RegisterReset(
+    "GameObject", [] { RunPendingDestroys(); }, Runtime::Phase::Engine);
 
 } // namespace
 

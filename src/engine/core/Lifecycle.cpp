@@ -27,7 +27,8 @@ std::vector<Component*>& Components() {
     return list;
 }
 
-const bool registered = Runtime::RegisterReset("Lifecycle", [] { Components().clear(); }, Runtime::Phase::Engine);
+const bool registered = Runtime::RegisterReset(
+    "Lifecycle", [] { Components().clear(); }, Runtime::Phase::Engine);
 
 } // namespace
 

@@ -30,7 +30,8 @@ Random::State& Current() {
 }
 
 // A run seeded by the one before must not replay its sequence.
-const bool registered = Runtime::RegisterReset("Random", [] { Current() = TimeSeeded(); }, Runtime::Phase::Engine);
+const bool registered = Runtime::RegisterReset(
+    "Random", [] { Current() = TimeSeeded(); }, Runtime::Phase::Engine);
 
 } // namespace
 

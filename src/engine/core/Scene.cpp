@@ -197,6 +197,8 @@ void SceneManager::DontDestroyOnLoad(GameObject* object) {
     target->roots.push_back(std::move(owned));
 }
 
-void SceneManager::UnloadAll() { UnloadEverything(); }
+void SceneManager::UnloadAll() {
+    UnloadEverything();
+}
 
 } // namespace engine

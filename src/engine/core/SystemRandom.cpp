@@ -24,7 +24,8 @@ int32_t& Counter() {
     return counter;
 }
 
-const bool registered = Runtime::RegisterReset("SystemRandom", [] { Counter() = 0; }, Runtime::Phase::Engine);
+const bool registered = Runtime::RegisterReset(
+    "SystemRandom", [] { Counter() = 0; }, Runtime::Phase::Engine);
 
 int32_t TimeSeed() {
     const auto now = std::chrono::steady_clock::now().time_since_epoch().count();

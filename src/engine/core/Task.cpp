@@ -49,7 +49,8 @@ Queues& Q() {
 }
 
 // Cancelled rather than dropped, so every waiting coroutine unwinds and frees its frame.
-const bool registered = Runtime::RegisterReset("TaskScheduler", [] { TaskScheduler::CancelAll(); }, Runtime::Phase::Engine);
+const bool registered = Runtime::RegisterReset(
+    "TaskScheduler", [] { TaskScheduler::CancelAll(); }, Runtime::Phase::Engine);
 
 // A predicate that throws would otherwise hold its task forever (or unwind the scheduler): it ends the wait as
 // cancelled, logged unless it threw the cancellation itself.

@@ -35,9 +35,10 @@ InputState& S() {
 
 // The reset also forgets the hook, which the engine's own reset drops; the start puts it back as the first hook
 // of the input phase, ahead of the UI event system that objects install later.
-const bool registered = Runtime::RegisterReset("Input", [] { S() = InputState{}; }, Runtime::Phase::Engine);
-const bool started =
-    Runtime::RegisterStart("Input", [](const EngineOptions&) { Input::Initialize(); }, Runtime::Phase::Engine);
+const bool registered = Runtime::RegisterReset(
+    "Input", [] { S() = InputState{}; }, Runtime::Phase::Engine);
+const bool started = Runtime::RegisterStart(
+    "Input", [](const EngineOptions&) { Input::Initialize(); }, Runtime::Phase::Engine);
 
 const char* PhaseName(TouchPhase phase) {
     switch (phase) {

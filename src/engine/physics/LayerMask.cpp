@@ -22,7 +22,8 @@ LayerNames& Names() {
     return names;
 }
 
-const bool registered = Runtime::RegisterReset("LayerMask", [] { LayerMask::Initialize(); }, Runtime::Phase::Engine);
+const bool registered = Runtime::RegisterReset(
+    "LayerMask", [] { LayerMask::Initialize(); }, Runtime::Phase::Engine);
 
 } // namespace
 

@@ -79,7 +79,8 @@ private:
 
 namespace {
 
-const bool registered = Runtime::RegisterReset("Animator", [] { AnimatorSystem::Reset(); }, Runtime::Phase::Engine);
+const bool registered = Runtime::RegisterReset(
+    "Animator", [] { AnimatorSystem::Reset(); }, Runtime::Phase::Engine);
 
 const std::vector<AnimatorControllerParameter>& NoParameters() {
     static const std::vector<AnimatorControllerParameter> none;

@@ -19,7 +19,8 @@ ScreenState& S() {
     return state;
 }
 
-const bool registered = Runtime::RegisterReset("Screen", [] { Screen::Initialize(); }, Runtime::Phase::Engine);
+const bool registered = Runtime::RegisterReset(
+    "Screen", [] { Screen::Initialize(); }, Runtime::Phase::Engine);
 
 } // namespace
 

@@ -30,8 +30,8 @@ SortingLayerState& S() {
     return state;
 }
 
-const bool registered =
-    Runtime::RegisterReset("SortingLayers", [] { SortingLayers::Initialize(); }, Runtime::Phase::Engine);
+const bool registered = Runtime::RegisterReset(
+    "SortingLayers", [] { SortingLayers::Initialize(); }, Runtime::Phase::Engine);
 
 const Layer* FindLayer(std::string_view name) {
     auto& layers = S().layers;

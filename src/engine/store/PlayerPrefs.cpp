@@ -65,7 +65,8 @@ Store& S() {
 }
 
 // Engine::Initialize opens the store of the run's data folder; every reset commits and closes the one before.
-const bool registered = Runtime::RegisterReset("PlayerPrefs", [] { PlayerPrefs::Close(); }, Runtime::Phase::Engine);
+const bool registered = Runtime::RegisterReset(
+    "PlayerPrefs", [] { PlayerPrefs::Close(); }, Runtime::Phase::Engine);
 
 bool SameValue(const Value& a, const Value& b) {
     if (a.index() != b.index()) {

@@ -23,7 +23,8 @@ LocalizationState& L() {
 }
 
 // Back to the default language; the start then loads its texts from the run's content folder.
-const bool registered = Runtime::RegisterReset("Localization", [] { L() = LocalizationState{}; }, Runtime::Phase::Engine);
+const bool registered = Runtime::RegisterReset(
+    "Localization", [] { L() = LocalizationState{}; }, Runtime::Phase::Engine);
 const bool started = Runtime::RegisterStart(
     "Localization", [](const EngineOptions&) { Localization::Initialize(); }, Runtime::Phase::Engine);
 

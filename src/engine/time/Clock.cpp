@@ -18,7 +18,8 @@ ClockSlot& Slot() {
     return slot;
 }
 
-const bool registered = Runtime::RegisterReset("Clock", [] { Clock::Set(nullptr); }, Runtime::Phase::Engine);
+const bool registered = Runtime::RegisterReset(
+    "Clock", [] { Clock::Set(nullptr); }, Runtime::Phase::Engine);
 
 } // namespace
 

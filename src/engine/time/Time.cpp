@@ -4,7 +4,8 @@
 
 namespace engine {
 namespace {
-const bool registered = Runtime::RegisterReset("Time", [] { Time::Reset(); }, Runtime::Phase::Engine);
+const bool registered = Runtime::RegisterReset(
+    "Time", [] { Time::Reset(); }, Runtime::Phase::Engine);
 } // namespace
 
 float Time::DeltaTime() { return inFixedStep ? kFixedDeltaTime : scaledDelta; }

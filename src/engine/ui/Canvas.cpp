@@ -29,7 +29,8 @@ CanvasRegistry& R() {
 }
 
 // The engine's reset drops the hook and the screen's reset its listeners, so the handles go with them.
-const bool registered = Runtime::RegisterReset("Canvas", [] { R() = CanvasRegistry{}; }, Runtime::Phase::Engine);
+const bool registered = Runtime::RegisterReset(
+    "Canvas", [] { R() = CanvasRegistry{}; }, Runtime::Phase::Engine);
 
 } // namespace
 

@@ -17,7 +17,8 @@ std::vector<LayoutGroup*>& Groups() {
     return groups;
 }
 
-const bool registered = Runtime::RegisterReset("LayoutGroup", [] { Groups().clear(); }, Runtime::Phase::Engine);
+const bool registered = Runtime::RegisterReset(
+    "LayoutGroup", [] { Groups().clear(); }, Runtime::Phase::Engine);
 
 } // namespace
 

@@ -23,7 +23,8 @@ RebuildState& S() {
     return state;
 }
 
-const bool registered = Runtime::RegisterReset("LayoutRebuilder", [] { S() = RebuildState{}; }, Runtime::Phase::Engine);
+const bool registered = Runtime::RegisterReset(
+    "LayoutRebuilder", [] { S() = RebuildState{}; }, Runtime::Phase::Engine);
 
 template <class T> std::vector<T*> Active(const GameObject* object) {
     std::vector<T*> out;

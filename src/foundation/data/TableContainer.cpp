@@ -58,8 +58,7 @@ TableContainer& TableContainer::This() {
 
 namespace {
 // Each run loads its own tables, from its own content folder.
-const bool registered =
-    engine::Runtime::RegisterReset("TableContainer", [] { TableContainer::This().Unload(); });
+const bool registered = engine::Runtime::RegisterReset("TableContainer", [] { TableContainer::This().Unload(); });
 } // namespace
 
 bool TableContainer::IsInitialized() {

@@ -2,8 +2,8 @@
 
 #include "engine/assets/TextAsset.h"
 #include "engine/core/Log.h"
-#include "support/TempDir.h"
 #include "support/RuntimeFixture.h"
+#include "support/TempDir.h"
 
 #include <filesystem>
 #include <fstream>

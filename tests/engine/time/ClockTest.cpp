@@ -2,8 +2,8 @@
 
 #include "engine/time/ManualClock.h"
 #include "engine/time/SystemClock.h"
-#include "support/ScopedTimeZone.h"
 #include "support/RuntimeFixture.h"
+#include "support/ScopedTimeZone.h"
 
 #include <chrono>
 #include <cmath>
