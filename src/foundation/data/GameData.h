@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/TypeName.h"
 #include "foundation/data/DataHolder.h"
 #include "foundation/data/ShortTypeName.h"
 
@@ -84,7 +85,7 @@ private:
     static void Replace(std::shared_ptr<const DataHolder<T>> holder) {
         // On the first load, so a table that was never loaded costs nothing; the next run loads its own.
         static const bool registered =
-            engine::Runtime::RegisterReset("Table " + ShortTypeName<T>(), [] { Replace(nullptr); });
+            engine::Runtime::RegisterReset("Table " + engine::TypeName<T>(), [] { Replace(nullptr); });
         (void)registered;
         if (data) {
             retired.push_back(std::move(data));

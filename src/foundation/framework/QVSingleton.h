@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/core/TypeName.h"
 
 #include <string>
 
@@ -80,7 +81,7 @@ private:
     // From every place that sets the statics, a placed manager's Awake included: a quit flag left set would
     // leave the next run in this process without its manager.
     static void EnsureRegistered() {
-        static const bool registered = engine::Runtime::RegisterReset("QVSingleton " + T::FullTypeName(), [] {
+        static const bool registered = engine::Runtime::RegisterReset("QVSingleton " + engine::TypeName<T>(), [] {
             instance.Reset();
             applicationIsQuitting = false;
         });

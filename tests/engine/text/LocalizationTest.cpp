@@ -1,5 +1,6 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Device.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/text/Localization.h"
 #include "support/EngineFixture.h"
@@ -32,6 +33,16 @@ TEST_F(LocalizationTest, SwitchingLanguageKeepsTheOldOneWhenTheFileIsMissing) {
     EXPECT_EQ(Localization::Translate("Greeting"), "안녕하세요");
     EXPECT_FALSE(Localization::SetCurrentLanguage("Klingon"));
     EXPECT_EQ(Localization::CurrentLanguage(), "Korean");
+}
+
+// The language is the player's choice of one run; a new start must not inherit it from the run before, even when
+// its content has that language too.
+TEST_F(LocalizationTest, AnEngineStartBeginsInTheDefaultLanguageWithItsTexts) {
+    const std::string content = std::string(TINDLEBY_TEST_FIXTURES) + "/localization";
+    ASSERT_TRUE(Localization::SetCurrentLanguage("Korean"));
+    ASSERT_TRUE(Engine::Initialize({DataDir(), content}));
+    EXPECT_EQ(Localization::CurrentLanguage(), "English");
+    EXPECT_EQ(Localization::Translate("Greeting"), "Hello") << "the start loads the texts of its content folder";
 }
 
 TEST_F(LocalizationTest, DeviceLanguageIsUsedOnlyWhenTheContentHasIt) {

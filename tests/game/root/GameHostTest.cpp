@@ -1,5 +1,6 @@
 #include "game/root/GameHost.h"
 
+#include "engine/core/Device.h"
 #include "engine/core/Engine.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/text/CultureInfo.h"
@@ -18,8 +19,10 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,6 +60,18 @@ std::optional<DateTime> StampedLogout(const std::string& dataDir) {
     return stamp;
 }
 
+int LinesIn(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return static_cast<int>(std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n'));
+}
+
+int LaunchCountIn(const std::string& dataDir) {
+    EXPECT_TRUE(engine::PlayerPrefs::Open(dataDir));
+    const int count = engine::PlayerPrefs::GetInt(Const::Save::LaunchCount);
+    engine::PlayerPrefs::Close();
+    return count;
+}
+
 // Two runs of the whole game on one data folder, as two launches of the program: what the first run stored is
 // there for the second.
 TEST(GameHostTest, TwoLaunchesKeepThePlayersState) {
@@ -90,6 +105,43 @@ TEST(GameHostTest, TwoLaunchesKeepThePlayersState) {
     EXPECT_EQ(engine::PlayerPrefs::GetInt(Const::Save::FirstLaunch, 1), 0);
     EXPECT_TRUE(engine::PlayerPrefs::HasKey(Const::Save::LastLoggedoutDate)) << "quit stamps the logout time";
     engine::PlayerPrefs::Close();
+}
+
+// Two runs in one process on two data folders: the second starts from nothing the first left behind, not its
+// culture, device language, time scale, data folder, analytics log, tables or managers.
+TEST(GameHostTest, TwoRunsInOneProcessShareNothing) {
+    testing_support::TempDir first("tindleby-host");
+    testing_support::TempDir second("tindleby-host");
+    {
+        Core::GameHost host(Options(first.String(), 5, {"--time-scale", "2"}));
+        ASSERT_TRUE(host.Start());
+        engine::CultureInfo::SetCurrent(*engine::CultureInfo::Get("de-DE"));
+        engine::DeviceInfo korean = engine::Device::FromHost();
+        korean.systemLanguage = "Korean";
+        engine::Device::Override(korean);
+        host.RunHeadless();
+        ASSERT_NE(Core::Context::Instance(), nullptr) << "the first run reached the main scene";
+        host.Stop();
+    }
+    const int firstLog = LinesIn(first.Path() / "analytics.log");
+    EXPECT_GT(firstLog, 0);
+    {
+        Core::GameHost host(Options(second.String(), 5));
+        ASSERT_TRUE(host.Start());
+        EXPECT_EQ(engine::CultureInfo::Current().name, "");
+        EXPECT_EQ(engine::Device::SystemLanguage(), engine::Device::FromHost().systemLanguage);
+        EXPECT_EQ(engine::Time::TimeScale(), 1);
+        EXPECT_EQ(engine::Application::PersistentDataPath(), second.String());
+        EXPECT_EQ(Core::Context::Instance(), nullptr);
+        EXPECT_FALSE(Table::TableContainer::IsInitialized());
+        host.RunHeadless();
+        EXPECT_TRUE(Table::TableContainer::IsInitialized()) << "the second run loads its own tables";
+        host.Stop();
+    }
+    EXPECT_EQ(LinesIn(first.Path() / "analytics.log"), firstLog) << "the second run writes only to its own folder";
+    EXPECT_GT(LinesIn(second.Path() / "analytics.log"), 0);
+    EXPECT_EQ(LaunchCountIn(first.String()), 1);
+    EXPECT_EQ(LaunchCountIn(second.String()), 1);
 }
 
 TEST(GameHostTest, OptionsAreParsedAndBadOnesRefused) {
