@@ -39,8 +39,10 @@
 //
 // then add one line to the list its layer owns:
 //   engine types:  `ComponentRegistry::Register<Spinner>();` in RegisterEngineComponents() (ComponentRegistry.cpp),
-//                  and the type's name to the expected list in tests/engine/ComponentRegistryTest.cpp;
-//   game types:    the same call in the game's start-up registration, before any template is instantiated.
+//                  and the type's name to the expected list in tests/engine/assets/ComponentRegistryTest.cpp;
+//   game types:    the same call in the registration function of the type's subsystem folder
+//                  (RegisterFoundationComponents, Core::RegisterGameComponents, ...), which Core::RegisterAll calls
+//                  after each engine start, before any template is instantiated.
 // A Transform subclass registers with RegisterTransform<T>("nodeKey"): a template node then makes its object with
 // that transform when it has a "nodeKey": {fields} entry (RectTransform: "rect").
 //
