@@ -16,6 +16,7 @@
 #include "foundation/data/SpecialCustomerInfoGameData.h"
 #include "foundation/data/StageInfoGameData.h"
 #include "foundation/data/UniformInfoGameData.h"
+#include "support/RuntimeFixture.h"
 
 #include <filesystem>
 #include <functional>
@@ -91,14 +92,11 @@ TEST(RowFieldsTest, EveryRowKeepsItsFieldNamesInOrder) {
     }
 }
 
-class RowFieldsReadTest : public ::testing::Test {
+class RowFieldsReadTest : public testing_support::RuntimeFixture {
 protected:
     void SetUp() override {
+        RuntimeFixture::SetUp();
         engine::Resources::SetContentRoot(std::filesystem::path(TINDLEBY_TEST_FIXTURES) / "tables");
-        engine::Localization::Initialize();
-    }
-    void TearDown() override {
-        engine::Resources::Initialize();
         engine::Localization::Initialize();
     }
 

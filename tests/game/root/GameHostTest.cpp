@@ -236,8 +236,6 @@ TEST(GameHostTest, RunThatCannotDoItsJobSaysWhatIsMissing) {
         if (c.breakData) {
             c.breakData(data.Path());
         }
-        // An earlier host run in this process leaves its tables loaded; each case reads them from its own content.
-        Table::TableContainer::This().Unload();
         std::string contentDir = c.contentDir != nullptr ? c.contentDir : content.String();
         Core::GameHost host(Options(data.String(), 5, {"--content", contentDir}));
         bool started = host.Start();
