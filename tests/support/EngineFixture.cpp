@@ -1,6 +1,7 @@
 #include "support/EngineFixture.h"
 
 #include "engine/core/Random.h"
+#include "engine/time/Clock.h"
 
 namespace testing_support {
 
@@ -16,6 +17,19 @@ void EngineFixture::SetUp() {
         std::make_shared<engine::ManualClock>(StartTime(), engine::TimeSpan::Zero()));
     engine::Engine::SetBackend(backend.get());
     engine::Random::InitState(kSeed);
+}
+
+bool EngineFixture::RestartEngine(const std::string& contentDir) {
+    engine::EngineOptions options;
+    options.dataDir = dataDirString;
+    options.contentDir = contentDir;
+    if (!engine::Engine::Initialize(options)) {
+        return false;
+    }
+    engine::Clock::Set(backend->SharedClock());
+    engine::Engine::SetBackend(backend.get());
+    engine::Random::InitState(kSeed);
+    return true;
 }
 
 void EngineFixture::TearDown() {

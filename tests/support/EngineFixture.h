@@ -29,6 +29,10 @@ protected:
     void StepSeconds(double seconds, double dt = kFrame);
     // Steps until the predicate holds; false if it did not within maxFrames.
     bool StepUntil(const std::function<bool()>& predicate, int maxFrames = 600, double dt = kFrame);
+    // A new run in this process, as a restarted game makes one: every static reset and the store reopened on the
+    // same data folder, with this content folder; the fixture's backend, clock and seed are put back. False when the
+    // engine did not start.
+    bool RestartEngine(const std::string& contentDir = TINDLEBY_CONTENT_DIR);
 
     const std::string& DataDir() const { return dataDirString; }
     engine::ManualClock& WallClock() { return backend->Clock(); }

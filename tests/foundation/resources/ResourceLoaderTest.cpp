@@ -4,7 +4,6 @@
 #include "engine/assets/Resources.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "support/EngineFixture.h"
@@ -50,7 +49,6 @@ struct EquipmentRow {
 class ResourceLoaderTest : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
-        engine::Runtime::Reset();
         EngineFixture::SetUp();
         folder = std::make_unique<testing_support::TempDir>("tindleby-loader");
         content = folder->Path() / "content";
@@ -59,12 +57,6 @@ protected:
         EquipmentRow::Rows() = {{"hat", {"hat", "chef", EquipmentPart::Head}},
                                 {"apron", {"apron", "chef", EquipmentPart::Body}}};
     }
-    void TearDown() override {
-        engine::Resources::SetContentRoot(TINDLEBY_CONTENT_DIR);
-        EngineFixture::TearDown();
-        engine::Runtime::Reset();
-    }
-
     void Write(const std::string& relative, const std::string& text) const {
         const fs::path file = content / relative;
         fs::create_directories(file.parent_path());
@@ -270,7 +262,7 @@ TEST_F(ResourceLoaderTest, OnePathAskedAsAnotherKindIsAProgrammingError) {
 TEST_F(ResourceLoaderTest, TheRuntimeResetEmptiesTheCache) {
     EXPECT_EQ(ResourceLoader::LoadItemIcon("late"), nullptr);
     Sprite("Sprites/Icon/Item/late");
-    engine::Runtime::Reset();
+    ASSERT_TRUE(RestartEngine(content.string()));
     EXPECT_FALSE(ResourceLoader::IsCached("Sprites/Icon/Item/late"));
     EXPECT_NE(ResourceLoader::LoadItemIcon("late"), nullptr);
 }
@@ -279,17 +271,7 @@ TEST_F(ResourceLoaderTest, TheRuntimeResetEmptiesTheCache) {
 
 namespace {
 
-class ShippedResourcesTest : public testing_support::EngineFixture {
-protected:
-    void SetUp() override {
-        engine::Runtime::Reset();
-        EngineFixture::SetUp();
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        engine::Runtime::Reset();
-    }
-};
+using ShippedResourcesTest = testing_support::EngineFixture;
 
 TEST_F(ShippedResourcesTest, EveryMaterialNameHasAMaterial) {
     for (const auto& entry : engine::EnumEntries<MaterialName>()) {

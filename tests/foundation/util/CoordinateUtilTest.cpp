@@ -2,7 +2,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Grid.h"
 #include "engine/render/Tilemap.h"
@@ -25,15 +24,10 @@ constexpr Direction kAll[] = {Direction::Left, Direction::Right, Direction::Fron
 class CoordinateUtilTest : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
-        engine::Runtime::Reset();
         EngineFixture::SetUp();
         engine::GameObject* gridObject = engine::GameObject::Create("Grid");
         gridObject->AddComponent<engine::Grid>()->cellSize = {Const::GridCellSize, Const::GridCellSize, 0};
         ground = engine::GameObject::Create("Ground", gridObject->GetTransform())->AddComponent<engine::Tilemap>();
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        engine::Runtime::Reset();
     }
 
     engine::Tilemap* ground = nullptr;

@@ -1,6 +1,5 @@
 #include "foundation/util/CustomEventObserver.h"
 
-#include "engine/core/Runtime.h"
 #include "engine/time/TimeSpan.h"
 #include "foundation/util/ContinuousEventState.h"
 #include "support/EngineFixture.h"
@@ -12,14 +11,6 @@ namespace {
 
 class CustomEventObserverTest : public testing_support::EngineFixture {
 protected:
-    void SetUp() override {
-        engine::Runtime::Reset();
-        EngineFixture::SetUp();
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        engine::Runtime::Reset();
-    }
     void Wait(double seconds) { WallClock().Advance(engine::TimeSpan::FromSeconds(seconds)); }
 };
 
@@ -119,7 +110,7 @@ TEST_F(CustomEventObserverTest, TheRuntimeResetStartsTheCountersAfresh) {
     Wait(1);
     CustomEventObserver::Progress(CustomObservingEvent::ContinuousUpgradeProduct);
     ASSERT_EQ(CustomEventObserver::GetState(CustomObservingEvent::ContinuousUpgradeProduct).value, 1);
-    engine::Runtime::Reset();
+    ASSERT_TRUE(RestartEngine());
     EXPECT_EQ(CustomEventObserver::GetState(CustomObservingEvent::ContinuousUpgradeProduct).value, 0);
 }
 

@@ -2,7 +2,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
 #include "engine/text/CultureInfo.h"
 #include "support/EngineFixture.h"
 
@@ -18,17 +17,11 @@ using Dataset::EquipmentGrade;
 class ObserverTest : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
-        engine::Runtime::Reset();
         EngineFixture::SetUp();
         Observer::SetRunningStageKeySource([this] { return stageKey; });
         Observer::SetAvailableTutorialKeysSource([this] { return availableTutorials; });
         Observer::SetOwnedUniformCountSource([this] { return uniforms; });
         Observer::SetOwnedEquipmentSource([this] { return equipment; });
-    }
-    void TearDown() override {
-        engine::CultureInfo::SetCurrent(engine::CultureInfo::Invariant());
-        EngineFixture::TearDown();
-        engine::Runtime::Reset();
     }
 
     std::optional<std::string> stageKey = "STAGE001002";
@@ -111,7 +104,7 @@ TEST_F(ObserverTest, IsActiveReadsNumbersInTheCurrentCulture) {
 }
 
 TEST_F(ObserverTest, IsActiveWithoutTheFactsIsFalse) {
-    engine::Runtime::Reset(); // no stage, tutorial, uniform or equipment source
+    ASSERT_TRUE(RestartEngine()); // no stage, tutorial, uniform or equipment source
     engine::LogCapture capture;
     EXPECT_FALSE(Observer::IsActive(ObserveType::StageEnter, {"STAGE001002"}));
     EXPECT_FALSE(Observer::IsActive(ObserveType::TutorialComplete, {"TUTO0001"}));
@@ -211,7 +204,7 @@ TEST_F(ObserverTest, AListenerWhoseOwnerDiedIsSkipped) {
 
 TEST_F(ObserverTest, TheRuntimeResetClearsTheBusAndItsSources) {
     Observer::SetValue(ObserveType::UpgradeStore, 3);
-    engine::Runtime::Reset();
+    ASSERT_TRUE(RestartEngine());
     EXPECT_EQ(Observer::GetValue(ObserveType::UpgradeStore), 0);
     engine::LogCapture capture;
     EXPECT_FALSE(Observer::IsActive(ObserveType::UniformCount, {"0"}));
