@@ -1,6 +1,5 @@
 #include "game/GameServerFixture.h"
 
-#include "engine/core/Runtime.h"
 #include "game/server/NetworkHelper.h"
 #include "sdk/HttpClient.h"
 #include "sdk/NetworkReachability.h"
@@ -11,7 +10,6 @@ namespace testing_support {
 
 void GameServerFixture::SetUp() {
     GameFixture::SetUp();
-    engine::Runtime::Reset();
     server = std::make_unique<LoopbackGameServer>();
     UseServer();
 }
@@ -21,7 +19,6 @@ void GameServerFixture::TearDown() {
     sdk::HttpClient::Reset();
     server->Stop();
     GameFixture::TearDown();
-    engine::Runtime::Reset();
 }
 
 void GameServerFixture::UseServer(int timeoutMilliseconds) {

@@ -1,6 +1,5 @@
 #include "sdk/Attribution.h"
 
-#include "engine/core/Runtime.h"
 #include "support/EngineFixture.h"
 
 #include <fstream>
@@ -23,7 +22,6 @@ std::vector<std::string> ReadLines(const std::string& path) {
 }
 
 TEST_F(AttributionTest, EventsAppendOneJsonLineEachToTheDataFolder) {
-    engine::Runtime::Reset();
     sdk::Attribution::SendEvent("td_ShowAds", {{"Reward", "coin"}});
     sdk::Attribution::SendEvent("td_tutorial1", {{"", "2026-06-15 10:00:00"}});
     const std::vector<std::string> lines = ReadLines(DataDir() + "/attribution.log");
@@ -37,7 +35,7 @@ TEST_F(AttributionTest, EventsAppendOneJsonLineEachToTheDataFolder) {
     EXPECT_NO_THROW(sdk::Attribution::SendEvent("bad\xff", {}));
     EXPECT_EQ(ReadLines(DataDir() + "/attribution.log").size(), 3u);
 
-    engine::Runtime::Reset();
+    ASSERT_TRUE(RestartEngine());
     EXPECT_TRUE(sdk::Attribution::SentLines().empty());
 }
 

@@ -1,6 +1,5 @@
 #include "sdk/HttpClient.h"
 
-#include "engine/core/Runtime.h"
 #include "support/EngineFixture.h"
 #include "support/LoopbackGameServer.h"
 
@@ -18,13 +17,11 @@ class HttpClientTest : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        engine::Runtime::Reset();
     }
     void TearDown() override {
         HttpClient::Reset();
         server.Stop();
         EngineFixture::TearDown();
-        engine::Runtime::Reset();
     }
     bool StepUntilDone(const std::shared_ptr<const HttpTransfer>& transfer) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);

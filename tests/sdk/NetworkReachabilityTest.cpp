@@ -1,6 +1,5 @@
 #include "sdk/NetworkReachability.h"
 
-#include "engine/core/Runtime.h"
 #include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +51,6 @@ TEST(NetworkReachabilityRule, TheSystemListNamesEachInterfaceOnceAndHasTheLoopba
 using NetworkReachabilityTest = testing_support::EngineFixture;
 
 TEST_F(NetworkReachabilityTest, AskedOncePerFrameAndForcedOfflineWins) {
-    engine::Runtime::Reset();
     int asked = 0;
     NetworkReachability::SetInterfaceSource([&] {
         ++asked;
@@ -68,7 +66,7 @@ TEST_F(NetworkReachabilityTest, AskedOncePerFrameAndForcedOfflineWins) {
     EXPECT_FALSE(NetworkReachability::IsReachable());
     NetworkReachability::SetForcedOffline(false);
     EXPECT_TRUE(NetworkReachability::IsReachable());
-    engine::Runtime::Reset();
+    ASSERT_TRUE(RestartEngine());
     EXPECT_FALSE(NetworkReachability::IsForcedOffline());
 }
 

@@ -3,7 +3,6 @@
 #include "engine/core/Cancellation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/time/Time.h"
@@ -31,12 +30,7 @@ class CommonUtilTest : public testing_support::GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        engine::Runtime::Reset();
         sdk::Analytics::SetAnalyticsCollectionEnabled(true);
-    }
-    void TearDown() override {
-        GameFixture::TearDown();
-        engine::Runtime::Reset();
     }
 
     static void SetOnline(bool online) {

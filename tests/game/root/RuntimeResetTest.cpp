@@ -260,11 +260,28 @@ TEST_F(RuntimeResetTest, EverySdkAndGameStaticRegistersItsReset) {
     Dataset::CurrencyInfoGameData::LoadData(std::vector<Dataset::CurrencyInfoGameData>{});
 
     const std::vector<std::string> registered = engine::Runtime::RegisteredNames();
-    for (const std::string name :
-         {"Analytics", "CallLog", "Haptics", "NativeBridge", "PlatformServices", "PushMessaging", "SocialSdk",
-          "TableContainer", "QVMisc", "QVSingleton QVNative", "SingletonBehaviour Core::Context",
-          "Table Dataset::CurrencyInfoGameData", "Observer", "CustomEventObserver", "CoordinateUtil running stage",
-          "ResourceLoader cache"}) {
+    for (const std::string name : {"Analytics",
+                                   "CallLog",
+                                   "Haptics",
+                                   "NativeBridge",
+                                   "PlatformServices",
+                                   "PushMessaging",
+                                   "SocialSdk",
+                                   "TableContainer",
+                                   "QVMisc",
+                                   "QVSingleton QVNative",
+                                   "SingletonBehaviour Core::Context",
+                                   "Table Dataset::CurrencyInfoGameData",
+                                   "Observer",
+                                   "CustomEventObserver",
+                                   "CoordinateUtil running stage",
+                                   "ResourceLoader cache",
+                                   "CommonUtil",
+                                   "Attribution",
+                                   "HttpClient",
+                                   "NetworkReachability",
+                                   "NetworkHelper",
+                                   "UserService"}) {
         EXPECT_NE(std::find(registered.begin(), registered.end(), name), registered.end())
             << name << " has no registered reset";
     }

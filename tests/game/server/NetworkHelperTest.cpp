@@ -2,7 +2,6 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
 #include "engine/time/Time.h"
 #include "foundation/framework/QVMisc.h"
 #include "game/GameServerFixture.h"
@@ -246,7 +245,6 @@ TEST(NetworkHelperRules, OnlyHttpsOrPlainHttpToThisMachine) {
 using NetworkHelperSettingsTest = testing_support::GameFixture;
 
 TEST_F(NetworkHelperSettingsTest, ShippedSettingsAreHttpsAndTheOnlineFlagFollowsTheServerAndTheSwitch) {
-    engine::Runtime::Reset();
     const GameServerSettings& shipped = NetworkHelper::Settings();
     EXPECT_EQ(shipped.baseUrl.rfind("https://", 0), 0u);
     EXPECT_EQ(shipped.baseUrl.back(), '/');
@@ -265,17 +263,14 @@ TEST_F(NetworkHelperSettingsTest, ShippedSettingsAreHttpsAndTheOnlineFlagFollows
     local.forceOffline = true;
     NetworkHelper::SetSettings(local);
     EXPECT_FALSE(NetworkHelper::IsConnectedNetwork());
-    engine::Runtime::Reset();
 }
 
 TEST_F(NetworkHelperSettingsTest, BrokenOrMissingSettingsKeepTheDefaults) {
-    engine::Runtime::Reset();
     UseContentCopyWith({{"Settings/GameServer.json", "{ not json"}});
     engine::LogCapture capture;
     GameServerSettings broken = GameServerSettings::Load();
     EXPECT_EQ(broken.baseUrl, GameServerSettings{}.baseUrl);
     EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "Settings/GameServer is not readable"));
-    engine::Runtime::Reset();
 }
 
 } // namespace
