@@ -259,29 +259,35 @@ TEST_F(RuntimeResetTest, EverySdkAndGameStaticRegistersItsReset) {
     EXPECT_EQ(Core::Context::Instance(), nullptr);
     Dataset::CurrencyInfoGameData::LoadData(std::vector<Dataset::CurrencyInfoGameData>{});
 
+    // The SDK stand-ins, then the foundation, then the game and the stage.
+    const std::vector<std::string> expected{"Analytics",
+                                            "Attribution",
+                                            "CallLog",
+                                            "Haptics",
+                                            "HttpClient",
+                                            "NativeBridge",
+                                            "NetworkReachability",
+                                            "PlatformServices",
+                                            "PushMessaging",
+                                            "SocialSdk",
+                                            "TableContainer",
+                                            "Table Dataset::CurrencyInfoGameData",
+                                            "QVMisc",
+                                            "QVSingleton QVNative",
+                                            "Observer",
+                                            "CustomEventObserver",
+                                            "CoordinateUtil running stage",
+                                            "ResourceLoader cache",
+                                            "CommonUtil",
+                                            "SingletonBehaviour Core::Context",
+                                            "NetworkHelper",
+                                            "UserService",
+                                            "ItemService",
+                                            "EquipmentService",
+                                            "UniformService",
+                                            "WorldTouchGate"};
     const std::vector<std::string> registered = engine::Runtime::RegisteredNames();
-    for (const std::string name : {"Analytics",
-                                   "CallLog",
-                                   "Haptics",
-                                   "NativeBridge",
-                                   "PlatformServices",
-                                   "PushMessaging",
-                                   "SocialSdk",
-                                   "TableContainer",
-                                   "QVMisc",
-                                   "QVSingleton QVNative",
-                                   "SingletonBehaviour Core::Context",
-                                   "Table Dataset::CurrencyInfoGameData",
-                                   "Observer",
-                                   "CustomEventObserver",
-                                   "CoordinateUtil running stage",
-                                   "ResourceLoader cache",
-                                   "CommonUtil",
-                                   "Attribution",
-                                   "HttpClient",
-                                   "NetworkReachability",
-                                   "NetworkHelper",
-                                   "UserService"}) {
+    for (const std::string& name : expected) {
         EXPECT_NE(std::find(registered.begin(), registered.end(), name), registered.end())
             << name << " has no registered reset";
     }

@@ -1,7 +1,5 @@
 #include "game/services/InventoryFixture.h"
 
-#include "engine/core/Runtime.h"
-#include "engine/store/PlayerPrefs.h"
 #include "foundation/data/CurrencyInfoGameData.h"
 #include "foundation/data/EquipmentInfoGameData.h"
 #include "foundation/data/GradeGroupInfoGameData.h"
@@ -67,41 +65,14 @@ void InventoryFixture::LoadTables() {
     UniformInfoGameData::LoadData({Uniform("uniform_basic"), Uniform("uniform_chef")});
 }
 
-void InventoryFixture::UnloadTables() {
-    CurrencyInfoGameData::Unload();
-    ItemInfoGameData::Unload();
-    SpecialCustomerInfoGameData::Unload();
-    EquipmentInfoGameData::Unload();
-    GradeGroupInfoGameData::Unload();
-    UniformInfoGameData::Unload();
-}
-
 void InventoryFixture::SetUp() {
-    engine::Runtime::Reset();
     EngineFixture::SetUp();
     LoadTables();
 }
 
-void InventoryFixture::TearDown() {
-    UnloadTables();
-    EngineFixture::TearDown();
-    engine::Runtime::Reset();
-}
-
 void InventoryFixture::Relaunch() {
-    UnloadTables();
-    engine::Engine::Shutdown();
-    engine::PlayerPrefs::Close();
-    engine::Runtime::Reset();
-
-    engine::EngineOptions options;
-    options.dataDir = DataDir();
-    options.contentDir = TINDLEBY_CONTENT_DIR;
-    engine::Engine::Initialize(options);
-    backend = std::make_unique<engine::HeadlessBackend>(
-        std::make_shared<engine::ManualClock>(StartTime(), engine::TimeSpan::Zero()));
-    engine::Engine::SetBackend(backend.get());
-    ASSERT_TRUE(engine::PlayerPrefs::Open(DataDir()));
+    // The engine's start forgets every service and table and reopens the store, as a new process finds them.
+    ASSERT_TRUE(RestartEngine());
     LoadTables();
 }
 

@@ -12,13 +12,11 @@ namespace testing_support {
 class InventoryFixture : public EngineFixture {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     // A new process on the same data folder: the store is closed and opened again, the services forgotten.
     void Relaunch();
 
     static void LoadTables();
-    static void UnloadTables();
 };
 
 } // namespace testing_support

@@ -8,9 +8,9 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/render/Camera.h"
+#include "foundation/FoundationComponents.h"
 #include "foundation/save/Const.h"
 #include "foundation/util/RectArea.h"
-#include "foundation/util/UtilComponents.h"
 #include "stage/input/StageTouchFixture.h"
 #include "support/Gestures.h"
 
@@ -178,7 +178,7 @@ TEST_F(CamControllerTest, StageRegistrationNamesTheLayerAndTemplatesPlaceTheCont
     ASSERT_NE(type, nullptr);
     EXPECT_NE(type->FindField("clampArea"), nullptr);
 
-    Utils::RegisterUtilComponents(); // the area's own registration, as the game's start-up makes it
+    RegisterFoundationComponents(); // the area's own registration, as the game's start-up makes it
     cameraObject->SetTag("Untagged");
     auto built = engine::ObjectTemplate::Parse(R"({
         "name": "StageRig",

@@ -1,7 +1,6 @@
 #include "stage/input/StageTouchFixture.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
@@ -13,7 +12,6 @@ namespace testing_support {
 
 void StageTouchFixture::SetUp() {
     EngineFixture::SetUp();
-    engine::Runtime::Reset();
     RegisterStageComponents();
     cameraObject = engine::GameObject::Create("Main Camera");
     cameraObject->SetTag(std::string(engine::Camera::kMainCameraTag));
@@ -26,11 +24,6 @@ void StageTouchFixture::SetUp() {
     area->SetWidth(50);
     area->SetHeight(50);
     camController->SetClampArea(area);
-}
-
-void StageTouchFixture::TearDown() {
-    engine::Runtime::Reset();
-    EngineFixture::TearDown();
 }
 
 TestTouchable* StageTouchFixture::AddTouchable(const std::string& name, engine::Vector2 centre, engine::Vector2 size,

@@ -44,7 +44,6 @@ protected:
     static constexpr float kPixelsPerUnit = 192;
 
     void SetUp() override;
-    void TearDown() override;
 
     // A touchable with a box collider of this size centred at the world point, on the layer given.
     TestTouchable* AddTouchable(const std::string& name, engine::Vector2 centre, engine::Vector2 size, int priority = 0,

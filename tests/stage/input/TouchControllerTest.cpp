@@ -3,7 +3,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/LayerMask.h"
@@ -394,7 +393,7 @@ TEST_F(TouchControllerTest, TheGateOpensWhenItsScreenManagerIsGone) {
     EXPECT_EQ(stationA->touchCount, 1);
 
     AddScreenManager()->canRayTouch = false;
-    engine::Runtime::Reset();
+    ASSERT_TRUE(RestartEngine());
     EXPECT_FALSE(WorldTouchGate::HasSource());
     EXPECT_TRUE(WorldTouchGate::CanRayTouch());
 }
