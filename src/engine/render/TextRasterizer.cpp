@@ -33,6 +33,16 @@ struct FontState {
     bool ttfStarted = false;
     bool failed = false; // the font file could not be opened: logged once
     std::map<FontKey, TTF_Font*> fonts;
+
+    // At exit, so the fonts' memory is given back rather than lost with the map.
+    ~FontState() {
+        for (auto& [key, font] : fonts) {
+            TTF_CloseFont(font);
+        }
+        if (ttfStarted) {
+            TTF_Quit();
+        }
+    }
 };
 
 FontState& F() {
