@@ -30,7 +30,9 @@ Rgb At(const Texture2D& picture, int x, int y) {
     return {Texture2D::ToByte(c.r), Texture2D::ToByte(c.g), Texture2D::ToByte(c.b)};
 }
 
-Rgb Bytes(Color c) { return {Texture2D::ToByte(c.r), Texture2D::ToByte(c.g), Texture2D::ToByte(c.b)}; }
+Rgb Bytes(Color c) {
+    return {Texture2D::ToByte(c.r), Texture2D::ToByte(c.g), Texture2D::ToByte(c.b)};
+}
 
 constexpr Rgb kBackground{51, 102, 153};
 constexpr Rgb kRed{255, 0, 0};
@@ -126,13 +128,31 @@ TEST_F(DrawListTest, FilledImagesShowTheirFillAmount) {
     };
     // The image covers pixels 10..50 both ways.
     for (const Case& c : {
-             Case{"horizontal from the left", Image::FillMethod::Horizontal, 0, 0.5f, {{{15, 30}, true}, {{45, 30}, false}}},
-             Case{"horizontal from the right", Image::FillMethod::Horizontal, 1, 0.25f, {{{15, 30}, false}, {{45, 30}, true}}},
-             Case{"vertical from the bottom", Image::FillMethod::Vertical, 0, 0.5f, {{{30, 15}, true}, {{30, 45}, false}}},
+             Case{"horizontal from the left",
+                  Image::FillMethod::Horizontal,
+                  0,
+                  0.5f,
+                  {{{15, 30}, true}, {{45, 30}, false}}},
+             Case{"horizontal from the right",
+                  Image::FillMethod::Horizontal,
+                  1,
+                  0.25f,
+                  {{{15, 30}, false}, {{45, 30}, true}}},
+             Case{"vertical from the bottom",
+                  Image::FillMethod::Vertical,
+                  0,
+                  0.5f,
+                  {{{30, 15}, true}, {{30, 45}, false}}},
              // Clockwise from the bottom: a quarter is the bottom-left quadrant.
-             Case{"radial quarter", Image::FillMethod::Radial360, 0, 0.25f,
+             Case{"radial quarter",
+                  Image::FillMethod::Radial360,
+                  0,
+                  0.25f,
                   {{{15, 15}, true}, {{45, 15}, false}, {{15, 45}, false}, {{45, 45}, false}}},
-             Case{"radial three quarters", Image::FillMethod::Radial360, 0, 0.75f,
+             Case{"radial three quarters",
+                  Image::FillMethod::Radial360,
+                  0,
+                  0.75f,
                   {{{15, 15}, true}, {{15, 45}, true}, {{45, 45}, true}, {{45, 15}, false}}},
              Case{"radial nothing", Image::FillMethod::Radial360, 0, 0.0f, {{{15, 15}, false}, {{45, 45}, false}}},
          }) {

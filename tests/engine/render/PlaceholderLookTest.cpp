@@ -16,7 +16,7 @@ TEST(PlaceholderLookTest, InitialsOfTheNamesWords) {
              Case{"Table", "T"},
              Case{"Table12", "T1"},
              Case{"customer head down long", "CHD"}, // three at most
-             Case{"HTTPServer", "H"},                 // capitals in a row are one word
+             Case{"HTTPServer", "H"},                // capitals in a row are one word
              Case{"Sprites/Stage/", "?"},
              Case{"__", "?"},
              Case{"", "?"},
