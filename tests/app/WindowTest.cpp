@@ -85,6 +85,7 @@ public:
     Child& operator=(const Child&) = delete;
 
     bool Started() const { return pid > 0; }
+    void Signal(int signal) const { ::kill(pid, signal); }
     // The exit code, 128 + the signal, or nullopt when it did not end in time (then it is killed).
     std::optional<int> Wait(std::chrono::steady_clock::duration patience = kPatience) {
         const auto deadline = std::chrono::steady_clock::now() + patience;
@@ -271,6 +272,29 @@ TEST(WindowTest, TheGameShowsInAWindowAsItDoesHeadless) {
         // Both painters paint one draw list; only the scaling's filtering may differ a little.
         EXPECT_LE(Distance(seen, PixelAt(*headless, where)), 24) << what << " differs from the headless picture";
     }
+}
+
+// A window without --seconds runs until it is closed, and a quit signal still ends it as it ends a headless run:
+// through the quit path (saved, stamped), exit 0, naming the signal. SDL's video must leave the game's signal
+// handlers as they are.
+TEST(WindowTest, AQuitSignalEndsAWindowRunThroughTheQuitPath) {
+    testing_support::TempDir dir;
+    VirtualDisplay display(dir.String() + "/xvfb.log");
+    ASSERT_FALSE(display.Name().empty()) << ReadFile(dir.String() + "/xvfb.log");
+    const std::string logPath = dir.String() + "/run.log";
+    // No --seconds: a window runs until it is closed.
+    Child game({TINDLEBY_EXECUTABLE, "--mute", "--data-dir", dir.String() + "/data"}, Environment(display.Name()),
+               logPath);
+    ASSERT_TRUE(game.Started());
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (ReadFile(logPath).find("logo fade done") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_NE(ReadFile(logPath).find("SdlBackend: a 540x960 window"), std::string::npos) << ReadFile(logPath);
+    game.Signal(SIGTERM);
+    EXPECT_EQ(game.Wait(), 0) << ReadFile(logPath);
+    EXPECT_NE(ReadFile(logPath).find("tindleby: quit on SIGTERM"), std::string::npos) << ReadFile(logPath);
 }
 
 // Without any display the program says so and runs headless; its screenshot is the software renderer's.
