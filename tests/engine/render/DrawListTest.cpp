@@ -236,3 +236,49 @@ TEST_F(DrawListTest, AnotherAspectGetsBars) {
 
 } // namespace
 } // namespace engine
+
+namespace engine {
+namespace {
+
+// Framed.png is 3 x 3: a red frame one texel wide around a green centre. At one pixel per unit its one-texel
+// border is 100 canvas units, 10 screen pixels here.
+TEST_F(DrawListTest, SlicedImagesKeepTheirBordersAndPreservedAspectsFit) {
+    auto framed = std::make_shared<Sprite>();
+    framed->name = "Framed";
+    framed->sizePixels = {3, 3};
+    framed->pixelsPerUnit = 1;
+    framed->border = {1, 1, 1, 1};
+    framed->imagePath = std::string(TINDLEBY_TEST_FIXTURES) + "/pictures/Framed.png";
+    // The image covers pixels 10..70 across and 10..50 up.
+    Image* image = Panel("Framed", canvas, {100, 100, 600, 400}, Color::White());
+    image->SetSprite(framed);
+    struct Case {
+        const char* name;
+        Image::Type type;
+        bool preserveAspect;
+        std::vector<std::pair<int, Rgb>> row; // pixels along y = 30
+    };
+    for (const Case& c : {
+             Case{"stretched", Image::Type::Simple, false, {{15, kRed}, {25, kRed}, {40, kGreen}, {55, kRed}}},
+             Case{"sliced",
+                  Image::Type::Sliced,
+                  false,
+                  {{15, kRed}, {25, kGreen}, {40, kGreen}, {55, kGreen}, {65, kRed}}},
+             // The square picture fits the 60 x 40 rect as 40 x 40 in its middle.
+             Case{"preserved aspect",
+                  Image::Type::Simple,
+                  true,
+                  {{15, kBackground}, {25, kRed}, {40, kGreen}, {65, kBackground}}},
+         }) {
+        SCOPED_TRACE(c.name);
+        image->type = c.type;
+        image->preserveAspect = c.preserveAspect;
+        auto picture = Screenshot();
+        for (const auto& [x, expected] : c.row) {
+            EXPECT_EQ(At(*picture, x, 30), expected) << "pixel " << x;
+        }
+    }
+}
+
+} // namespace
+} // namespace engine
