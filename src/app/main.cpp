@@ -72,10 +72,12 @@ int main(int argc, char** argv) {
         std::cerr << "tindleby: cannot start: " << host.Failure() << std::endl;
         return 1;
     }
-    host.RunHeadless();
+    host.Run();
     host.Stop();
     if (quitSignal != 0) {
         std::cout << "tindleby: quit on " << SignalName(quitSignal) << std::endl;
+    } else if (host.RanUntilClosed()) {
+        std::cout << "tindleby: quit when the window closed" << std::endl;
     } else {
         std::cout << "tindleby: quit after " << line->seconds << " s" << std::endl;
     }

@@ -47,7 +47,8 @@ public:
             ADD_FAILURE() << "pipe: " << std::strerror(errno);
             return;
         }
-        std::vector<std::string> argv{TINDLEBY_EXECUTABLE};
+        // Headless even on a machine with a display: these runs must not open windows.
+        std::vector<std::string> argv{TINDLEBY_EXECUTABLE, "--headless"};
         argv.insert(argv.end(), args.begin(), args.end());
         std::vector<char*> pointers;
         for (std::string& arg : argv) {

@@ -4,6 +4,7 @@
 #include "engine/time/ManualClock.h"
 
 #include <memory>
+#include <string>
 
 namespace engine {
 
@@ -17,6 +18,10 @@ public:
     ~HeadlessBackend() override;
 
     void PollInput() override;
+    // What the screen shows, painted by the software renderer at the screen's size: needs no display.
+    bool SaveScreenshot(const std::string& path) override;
+    // Clamps the simulated clock to the system clock.
+    void BeforeQuit() override;
     // Sets the simulated clock back to the real time when it has run ahead of it (a run faster than real time), so
     // what is stamped now, such as the logout time on quitting, is never in the player's future. A clock behind
     // the real time stays as it is.

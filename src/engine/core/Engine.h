@@ -8,13 +8,26 @@
 
 namespace engine {
 
-// What a backend does for the frame loop: feed input, draw, and say when the player closed the window.
+// What a backend does for the frame loop: feed input, draw, and say when the player closed the window. The host
+// loop also asks it how long each frame is, and for screenshots; the game never knows which backend runs.
 class Backend {
 public:
     virtual ~Backend() = default;
     virtual void PollInput() {}
     virtual void Render() {}
     virtual bool QuitRequested() const { return false; }
+    // Waits until the next frame is due and returns the unscaled seconds it advances. Without a clock of its own
+    // every frame is 1/60 s, at once.
+    virtual double NextFrameDelta() { return 1.0 / 60.0; }
+    // True when a person watches and plays: a run then lasts until the window closes unless told otherwise.
+    virtual bool IsInteractive() const { return false; }
+    // Writes a PNG of what the screen shows now; false (logged) when it cannot.
+    virtual bool SaveScreenshot(const std::string& path) {
+        (void)path;
+        return false;
+    }
+    // The quit path is about to stamp times (the logout time): a clock ahead of the real time goes back to it.
+    virtual void BeforeQuit() {}
 };
 
 // Points of the frame where engine services (input, UI events, animation, rendering) hook in.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <deque>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -24,6 +25,11 @@ struct InputState {
     std::deque<PendingTouch> pending;
     std::vector<KeyCode> keysDown; // this frame
     std::vector<KeyCode> pendingKeys;
+    std::set<KeyCode> keysHeld; // this frame
+    // Key presses and releases in the order they came, applied at the next frame.
+    std::vector<std::pair<KeyCode, bool>> pendingKeyChanges;
+    Vector2 scrollDelta;   // this frame
+    Vector2 pendingScroll; // for the next frame
     Vector2 mousePosition;
     bool touchSupported = false;
 };
@@ -123,6 +129,17 @@ void Input::BeginFrame() {
     }
     s.keysDown = std::move(s.pendingKeys);
     s.pendingKeys.clear();
+    // A key pressed and released before one frame still reads held for none of it but down for that frame.
+    for (const auto& [key, down] : s.pendingKeyChanges) {
+        if (down) {
+            s.keysHeld.insert(key);
+        } else {
+            s.keysHeld.erase(key);
+        }
+    }
+    s.pendingKeyChanges.clear();
+    s.scrollDelta = s.pendingScroll;
+    s.pendingScroll = {};
 
     // One event per finger per frame, in injection order; a finger whose next event must wait holds back all its
     // later ones too, so a finger's events never reorder. A finger lifted this frame is dropped only on the
@@ -175,6 +192,14 @@ bool Input::GetKeyDown(KeyCode key) {
     return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
+bool Input::GetKey(KeyCode key) {
+    return S().keysHeld.contains(key);
+}
+
+Vector2 Input::MouseScrollDelta() {
+    return S().scrollDelta;
+}
+
 bool Input::GetMouseButtonDown(int button) {
     const Touch* zero = button == 0 ? FingerZero() : nullptr;
     return zero != nullptr && zero->phase == TouchPhase::Began;
@@ -210,6 +235,17 @@ void Input::InjectTouch(int fingerId, TouchPhase phase, Vector2 position) {
 void Input::InjectKeyDown(KeyCode key) {
     EnsureInstalled();
     S().pendingKeys.push_back(key);
+    S().pendingKeyChanges.emplace_back(key, true);
+}
+
+void Input::InjectKeyUp(KeyCode key) {
+    EnsureInstalled();
+    S().pendingKeyChanges.emplace_back(key, false);
+}
+
+void Input::InjectScroll(Vector2 delta) {
+    EnsureInstalled();
+    S().pendingScroll += delta;
 }
 
 } // namespace engine

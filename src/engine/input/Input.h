@@ -38,6 +38,10 @@ public:
     static Touch GetTouch(int index);
     // True during the one frame after the key was pressed.
     static bool GetKeyDown(KeyCode key);
+    // True from the frame the key went down to the frame it was released, that one excluded.
+    static bool GetKey(KeyCode key);
+    // Wheel movement fed during the last frame: y up (away from the player) is positive, x to the right.
+    static Vector2 MouseScrollDelta();
 
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButton(int button);
@@ -54,8 +58,17 @@ public:
     // for a finger that is not down, Began for one that is) is logged and dropped. Stationary is implied and
     // need not be injected.
     static void InjectTouch(int fingerId, TouchPhase phase, Vector2 position);
+    // A key pressed: GetKeyDown for one frame, GetKey until InjectKeyUp. A press of a held key is a new press
+    // (the platform's key repeat does not come through as one: backends send only the first).
     static void InjectKeyDown(KeyCode key);
-    static void InjectBackKey() { InjectKeyDown(KeyCode::Escape); }
+    static void InjectKeyUp(KeyCode key);
+    // A back key press and release: the phone's back button has no held state.
+    static void InjectBackKey() {
+        InjectKeyDown(KeyCode::Escape);
+        InjectKeyUp(KeyCode::Escape);
+    }
+    // Adds wheel movement to the next frame's MouseScrollDelta.
+    static void InjectScroll(Vector2 delta);
 
 private:
     static void EnsureInstalled();

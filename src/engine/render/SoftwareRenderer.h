@@ -10,25 +10,30 @@
 namespace engine {
 
 class Camera;
+struct DrawList;
 struct Sprite;
 
-// Draws the world as a camera sees it into a picture in memory, for screenshots and tests; the window backend
-// keeps its own drawing. The UI canvas is not drawn.
+// Paints in memory what the window backend paints on screen, for screenshots and tests: both paint a DrawList,
+// so the two agree on what is drawn over what and where.
 //
-// The target's own aspect decides the visible width (2 * orthographicSize * width / height), as when a camera
-// renders into an off-screen target; at the screen's size this is exactly Camera::WorldToScreenPoint. The
-// picture is cleared with the camera's background colour, then every renderer of DrawOrder::Visible() is drawn
-// back to front whatever its z (the camera keeps no clip planes): a sprite renderer's sprite, or a tilemap's
-// tiles in cell order. Each sprite's whole picture is stretched over its world rectangle (size / pixelsPerUnit
-// around the pivot) through the transform or the tile's cell matrix, sampled at pixel centres with the nearest
-// texel, mirrored by the flips, multiplied by the renderer's colour (tiles: white) and alpha-blended over what is
-// there. A sprite without a picture, or whose picture cannot be read, is a solid rectangle of that colour.
-// Rows are bottom-up, as Texture2D documents: pixel (0, 0) is the bottom-left of the view.
+// Render: what one camera sees (DrawList::OfCamera without placeholders), the world only, as when a camera renders
+// into an off-screen target: the target's own aspect decides the visible width (2 * orthographicSize * width /
+// height); at the screen's size this is exactly Camera::WorldToScreenPoint. RenderScreen: the whole screen as the
+// player sees it (DrawList::OfScreen: the main camera's world, placeholders and the UI canvases), fitted into the
+// target with black bars when the aspects differ.
+//
+// Painting: the background, then every item back to front. Triangles are filled where pixel centres fall inside
+// (shared edges belong to one triangle), sampling the picture's nearest texel, multiplied by the item's colour and
+// alpha-blended over what is there. An item whose picture cannot be read is a solid rectangle of its colour.
+// Labels are drawn by TextRasterizer. Rows are bottom-up, as Texture2D documents: pixel (0, 0) is the bottom-left.
 class SoftwareRenderer {
 public:
     // Null (logged) for a size outside 1..Texture2D::kMaxSide.
     std::shared_ptr<Texture2D> Render(const Camera& camera, int width, int height,
                                       TextureFormat format = TextureFormat::RGBA32);
+    std::shared_ptr<Texture2D> RenderScreen(int width, int height, TextureFormat format = TextureFormat::RGBA32);
+    // Paints a list into the target, fitted as ViewFit says (the list's size into the target's).
+    void Paint(const DrawList& list, Texture2D& target);
 
     // Pictures are decoded on first use and kept per image path for the renderer's life; this forgets them
     // (after the files changed).
@@ -36,8 +41,8 @@ public:
     size_t CachedPictureCount() const { return pictures.size(); }
 
 private:
-    // Null for a sprite without a readable picture; a failed read is cached too, so it is logged once.
-    const Texture2D* PictureOf(const Sprite& sprite);
+    // Null for an item without a readable picture; a failed read is cached too, so it is logged once.
+    const Texture2D* PictureOf(const std::string& path, const std::string& spriteName);
 
     std::unordered_map<std::string, std::shared_ptr<const Texture2D>> pictures;
 };

@@ -113,6 +113,21 @@ std::vector<uint8_t> Texture2D::EncodeToPNG() const {
     return out;
 }
 
+bool Texture2D::SavePng(const std::string& path) const {
+    std::vector<uint8_t> png = EncodeToPNG();
+    if (png.empty()) {
+        return false;
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    out.close();
+    if (!out) {
+        Log::Error("Texture2D.SavePng: cannot write {}", path);
+        return false;
+    }
+    return true;
+}
+
 std::vector<uint8_t> Texture2D::EncodeToJPG(int quality) const {
     std::vector<uint8_t> out;
     if (IsEmpty()) {

@@ -48,6 +48,8 @@ public:
     // 1..100.
     std::vector<uint8_t> EncodeToPNG() const;
     std::vector<uint8_t> EncodeToJPG(int quality = 75) const;
+    // Encodes and writes a PNG file; false, logged, when the picture is empty or the file cannot be written.
+    bool SavePng(const std::string& path) const;
 
     // Decodes a PNG or JPEG file image. A picture with alpha becomes RGBA32, anything else (grey included)
     // RGB24. Bytes that are not a readable picture are logged and give null.

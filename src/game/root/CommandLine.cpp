@@ -33,13 +33,19 @@ std::string CommandLine::DefaultDataDir() {
 
 std::string CommandLine::Usage() {
     return "Usage: tindleby [options]\n"
-           "  --headless         run without a window (the default)\n"
-           "  --seconds N        seconds of simulated time before quitting (default 10; inf runs until stopped)\n"
+           "  --headless         run without a window (the default when there is no display)\n"
+           "  --seconds N        seconds of game time before quitting (default 10 headless; in a window it\n"
+           "                     stays open until closed; inf runs until stopped)\n"
+           "  --screenshot FILE  write a PNG of the screen when the run ends (after --seconds)\n"
+           "  --mute             play no sound\n"
            "  --time-scale X     engine time scale, a finite number >= 0 (default 1)\n"
            "  --data-dir DIR     player data folder (default: $XDG_DATA_HOME/tindleby)\n"
            "  --content DIR      content folder (default: the installed or source content folder)\n"
            "  --help             show this text\n"
            "\n"
+           "With a display (DISPLAY or WAYLAND_DISPLAY) the game opens a window: the mouse or a touch screen\n"
+           "touches, Escape or Backspace is the back key, the arrows, W A S D, + - and the wheel move the camera;\n"
+           "it runs in real time. Without one it runs headless and says so.\n"
            "A headless run's clock is simulated: it starts at the real time and moves with the frames, so a run\n"
            "faster than real time gets ahead of the real clock. The logout time it stamps on quitting is then the\n"
            "real time, never a time in the future.\n"
@@ -53,6 +59,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     CommandLine line;
     line.dataDir = DefaultDataDir();
     line.contentDir = TINDLEBY_CONTENT_DIR;
+    line.headless = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto value = [&](std::string& out) {
@@ -68,12 +75,23 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             line.help = true;
         } else if (arg == "--headless") {
             line.headless = true;
+        } else if (arg == "--mute") {
+            line.mute = true;
+        } else if (arg == "--screenshot") {
+            if (!value(line.screenshot)) {
+                return std::nullopt;
+            }
+            if (line.screenshot.empty()) {
+                error = "--screenshot needs a file name";
+                return std::nullopt;
+            }
         } else if (arg == "--seconds") {
             // The negated test refuses NaN too, which would end the run before its first frame.
             if (!value(text) || !ParseNumber(text, line.seconds) || !(line.seconds >= 0)) {
                 error = error.empty() ? "--seconds needs a number >= 0" : error;
                 return std::nullopt;
             }
+            line.secondsGiven = true;
         } else if (arg == "--time-scale") {
             // The engine keeps the scale as a float: NaN, infinity or a value past a float's range would flood
             // every delta with it.

@@ -1,11 +1,10 @@
 #include "game/root/GameHost.h"
 
-#include "engine/backend/HeadlessBackend.h"
+#include "engine/backend/BackendChoice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/time/ManualClock.h"
-#include "engine/time/SystemClock.h"
 #include "engine/time/Time.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Slider.h"
@@ -16,12 +15,11 @@
 #include "game/root/Registration.h"
 #include "game/root/Splash.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <fmt/format.h>
 #include <limits>
 
 namespace Core {
@@ -54,7 +52,11 @@ bool GameHost::Start() {
         Fail("the player's data cannot be used: " + opened.message);
         return false;
     }
-    backend = clock ? std::make_unique<engine::HeadlessBackend>(clock) : std::make_unique<engine::HeadlessBackend>();
+    std::string note;
+    backend = engine::BackendChoice::Open({options.headless, options.mute, clock}, note);
+    if (!note.empty()) {
+        Report(note);
+    }
     engine::Engine::SetBackend(backend.get());
     engine::Time::SetTimeScale(static_cast<float>(options.timeScale));
     PlatformSettings::Load().Apply();
@@ -147,18 +149,21 @@ void GameHost::Report(const std::string& text) const {
     }
 }
 
-void GameHost::RunHeadless() {
-    constexpr double frame = 1.0 / 60.0;
+void GameHost::Run() {
+    // A person at a window plays until closing it, unless told how long to run.
+    const bool untilClosed = backend->IsInteractive() && !options.secondsGiven && options.screenshot.empty();
+    const double seconds = untilClosed ? std::numeric_limits<double>::infinity() : options.seconds;
+    ranUntilClosed = untilClosed;
     // At a time scale of 60 every frame is a game-second, and a headless run steps thousands of frames a second.
     constexpr double minRealSecondsBetweenStatus = 0.1;
     double nextStatus = 1.0;
     double lastStatusReal = -std::numeric_limits<double>::infinity();
     ReportChanges();
-    while (!engine::Application::IsQuitting() && engine::Time::UnscaledTime() + 1e-9 < options.seconds) {
-        if (stopRequested && stopRequested()) {
+    while (!engine::Application::IsQuitting() && engine::Time::UnscaledTime() + 1e-9 < seconds) {
+        if ((stopRequested && stopRequested()) || backend->QuitRequested()) {
             break;
         }
-        engine::Engine::Step(frame);
+        engine::Engine::Step(backend->NextFrameDelta());
         ReportChanges();
         if (engine::Time::ScaledTime() + 1e-9 >= nextStatus) {
             double real = realSeconds();
@@ -167,6 +172,13 @@ void GameHost::RunHeadless() {
                 lastStatusReal = real;
                 nextStatus = std::floor(engine::Time::ScaledTime() + 1e-9) + 1.0;
             }
+        }
+    }
+    if (!options.screenshot.empty()) {
+        if (backend->SaveScreenshot(options.screenshot)) {
+            Report(fmt::format("screenshot {} at {:.2f}s", options.screenshot, engine::Time::UnscaledTime()));
+        } else {
+            Fail("the screenshot could not be written to " + options.screenshot);
         }
     }
 }
@@ -178,7 +190,7 @@ void GameHost::Stop() {
     started = false;
     // The logout time the quit hooks stamp goes into the player's real save; a run faster than real time must not
     // write one from its future.
-    backend->ClampToRealTime(engine::SystemClock().UtcNow());
+    backend->BeforeQuit();
     // A phone pauses a game on its way out, and the pause hooks save what the quit hooks do not.
     engine::Application::Pause(true);
     engine::Application::Quit();

@@ -8,7 +8,7 @@
 #include <vector>
 
 namespace engine {
-class HeadlessBackend;
+class Backend;
 class ManualClock;
 } // namespace engine
 
@@ -25,11 +25,14 @@ public:
 
     // Starts the engine and loads the first scene. False when the run cannot go on: the content folder is missing,
     // the player's data cannot be opened or another game holds it, or the start-up scene is missing or broken.
-    // Failure() says which.
+    // Failure() says which. The backend is the engine's choice for the options (a window when one can open and
+    // --headless is not given); why a wanted window did not open is reported through onStatus.
     bool Start();
-    // Runs headless frames of 1/60 s until `seconds` of simulated (unscaled) time have passed, the game quits or
-    // stopRequested answers true.
-    void RunHeadless();
+    // Runs frames until `seconds` of unscaled time have passed, the game quits, the window is closed or
+    // stopRequested answers true; a window without --seconds runs until it is closed. Headless frames are 1/60 s
+    // of simulated time, as fast as the machine allows; a window's are paced in real time. With --screenshot the
+    // screen as it is then is written to that file (a failure to write fails the run).
+    void Run();
     // The quit path, the same however the run ended: the clock is held to the real time, then the pause and quit
     // notices go out, the store is saved and the engine torn down.
     void Stop();
@@ -47,6 +50,8 @@ public:
     std::function<double()> realSeconds;
 
     std::string StatusLine() const;
+    // True after a run that lasted until its window was closed (no --seconds), rather than for its seconds.
+    bool RanUntilClosed() const { return ranUntilClosed; }
 
 private:
     void ReportChanges();
@@ -55,8 +60,9 @@ private:
 
     CommandLine options;
     std::shared_ptr<engine::ManualClock> clock;
-    std::unique_ptr<engine::HeadlessBackend> backend;
+    std::unique_ptr<engine::Backend> backend;
     bool started = false;
+    bool ranUntilClosed = false;
     std::string lastScene;
     bool fadeReported = false;
     std::string lastLoadingText;

@@ -194,3 +194,45 @@ TEST_F(InputTest, RestartingTheEngineClearsInputAndKeepsItWorking) {
 
 } // namespace
 } // namespace engine
+
+namespace engine {
+namespace {
+
+// The desktop's camera keys: a held key reads held every frame until its release, and a press and release within
+// one frame still shows the press.
+TEST_F(InputTest, HeldKeysLastUntilTheirRelease) {
+    Input::InjectKeyDown(KeyCode::W);
+    Step();
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::W));
+    EXPECT_TRUE(Input::GetKey(KeyCode::W));
+    Step(3);
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::W));
+    EXPECT_TRUE(Input::GetKey(KeyCode::W)) << "held while no release came";
+    Input::InjectKeyUp(KeyCode::W);
+    Step();
+    EXPECT_FALSE(Input::GetKey(KeyCode::W));
+
+    Input::InjectKeyDown(KeyCode::A);
+    Input::InjectKeyUp(KeyCode::A);
+    Step();
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::A)) << "a quick tap is not lost";
+    EXPECT_FALSE(Input::GetKey(KeyCode::A));
+
+    Input::InjectBackKey();
+    Step();
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+    EXPECT_FALSE(Input::GetKey(KeyCode::Escape)) << "the back key has no held state";
+}
+
+TEST_F(InputTest, WheelMovementAddsUpForOneFrame) {
+    Input::InjectScroll({0, 1});
+    Input::InjectScroll({0.5f, 2});
+    EXPECT_EQ(Input::MouseScrollDelta(), (Vector2{0, 0})) << "not before its frame";
+    Step();
+    EXPECT_EQ(Input::MouseScrollDelta(), (Vector2{0.5f, 3}));
+    Step();
+    EXPECT_EQ(Input::MouseScrollDelta(), (Vector2{0, 0}));
+}
+
+} // namespace
+} // namespace engine

@@ -35,7 +35,8 @@ using engine::DateTime;
 using engine::TimeSpan;
 
 Core::CommandLine Options(const std::string& dataDir, double seconds, std::vector<std::string> more = {}) {
-    std::vector<std::string> args{"--seconds", std::to_string(seconds), "--data-dir", dataDir};
+    // Headless even on a machine with a display: these runs must not open windows.
+    std::vector<std::string> args{"--headless", "--seconds", std::to_string(seconds), "--data-dir", dataDir};
     args.insert(args.end(), more.begin(), more.end());
     std::string error;
     auto line = Core::CommandLine::Parse(args, error);
@@ -81,7 +82,7 @@ TEST(GameHostTest, TwoLaunchesKeepThePlayersState) {
         Core::GameHost host(Options(data.String(), 5));
         host.onStatus = [&](const std::string& text) { firstStatus.push_back(text); };
         ASSERT_TRUE(host.Start());
-        host.RunHeadless();
+        host.Run();
         host.Stop();
         EXPECT_EQ(host.Failure(), "") << "a full run on the shipped content did its job";
     }
@@ -97,7 +98,7 @@ TEST(GameHostTest, TwoLaunchesKeepThePlayersState) {
     {
         Core::GameHost host(Options(data.String(), 5));
         ASSERT_TRUE(host.Start());
-        host.RunHeadless();
+        host.Run();
         host.Stop();
     }
     ASSERT_TRUE(engine::PlayerPrefs::Open(data.String()));
@@ -241,7 +242,7 @@ TEST(GameHostTest, RunThatCannotDoItsJobSaysWhatIsMissing) {
         bool started = host.Start();
         EXPECT_EQ(started, c.starts) << host.Failure();
         if (started) {
-            host.RunHeadless();
+            host.Run();
         }
         host.Stop();
         EXPECT_NE(host.Failure().find(c.failure), std::string::npos) << host.Failure();
@@ -255,7 +256,7 @@ TEST(GameHostTest, StopRequestEndsTheRunThroughTheQuitPath) {
     Core::GameHost host(Options(data.String(), 600));
     host.stopRequested = [] { return Core::Context::Instance() != nullptr; };
     ASSERT_TRUE(host.Start());
-    host.RunHeadless();
+    host.Run();
     double ranFor = engine::Time::UnscaledTime();
     host.Stop();
     EXPECT_LT(ranFor, 60) << "the request ended the run long before its seconds";
@@ -284,7 +285,7 @@ TEST(GameHostTest, LogoutStampIsNeverAheadOfTheRealClock) {
         {
             Core::GameHost host(Options(data.String(), 4), clock);
             ASSERT_TRUE(host.Start());
-            host.RunHeadless();
+            host.Run();
             host.Stop();
         }
         const DateTime realAfter = engine::SystemClock().Now();
@@ -331,7 +332,7 @@ TEST(GameHostTest, StatusLineAtMostOncePerGameSecondAndTenTimesPerRealSecond) {
             }
         };
         ASSERT_TRUE(host.Start());
-        host.RunHeadless();
+        host.Run();
         host.Stop();
         EXPECT_GE(printed.size(), c.fewest);
         EXPECT_LE(printed.size(), c.most);
