@@ -30,7 +30,7 @@ double CalculationUtil::RoundHalfToEven(double x) {
 }
 
 double CalculationUtil::GetProductPrice(const Dataset::StageProductData& product, int level) {
-    // The doubling step is a float division floored in float, as the design sheet computes it.
+    // The doubling step is a float division floored in float, as the game has always computed it.
     const float doublings = std::floor(static_cast<float>(level) / 50.0f);
     const double base = RoundHalfToEven(product.BasePrice() * std::pow(GrowthFactor(product, 0), level - 1));
     return DataUtil::ClampCoin(std::pow(2.0, static_cast<double>(doublings)) * base);

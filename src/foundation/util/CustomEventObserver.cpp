@@ -34,6 +34,5 @@ CustomEventState& CustomEventObserver::CreateState(CustomObservingEvent eventTyp
 }
 
 void CustomEventObserver::Progress(CustomObservingEvent eventType) {
-    CustomEventState& state = GetState(eventType);
-    state.SetValue(state.value + 1);
+    GetState(eventType).IncreaseValue();
 }

@@ -13,6 +13,6 @@ public:
     // A ContinuousEventState for an event whose name holds "Continuous", a plain counter otherwise. A counter that
     // already exists is kept and returned: its listeners and holders must not lose it.
     static CustomEventState& CreateState(CustomObservingEvent eventType);
-    // value + 1 through the counter's SetValue.
+    // value + 1 through the counter's SetValue (IncreaseValue: held at the top of the int range).
     static void Progress(CustomObservingEvent eventType);
 };

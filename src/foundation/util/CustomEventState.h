@@ -3,6 +3,8 @@
 #include "engine/core/EnumTraits.h"
 #include "engine/core/Event.h"
 
+#include <limits>
+
 // Counted runs of player actions. A name holding "Continuous" counts only quick bursts (ContinuousEventState).
 enum class CustomObservingEvent { ContinuousUpgradeProduct = 0, ContinuousUpgradeShop = 1 };
 TINDLEBY_ENUM(CustomObservingEvent, ContinuousUpgradeProduct, ContinuousUpgradeShop)
@@ -23,8 +25,9 @@ public:
     engine::Event<int>& OnChangeValue() { return onChangeValue; }
 
     virtual void SetValue(int changedValue);
-    void IncreaseValue() { SetValue(value + 1); }
-    void DecreaseValue() { SetValue(value - 1); }
+    // One step up or down, held at the ends of the int range rather than overflowing.
+    void IncreaseValue() { SetValue(value < std::numeric_limits<int>::max() ? value + 1 : value); }
+    void DecreaseValue() { SetValue(value > std::numeric_limits<int>::min() ? value - 1 : value); }
     void Reset() { SetValue(0); }
 
 protected:

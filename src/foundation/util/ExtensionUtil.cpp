@@ -67,6 +67,14 @@ void StartWait(engine::Animator* animator, AnimWait wait, std::string tag, std::
     WaitForAnimator(animator, wait, std::move(tag), std::move(callback), std::move(token)).Forget();
 }
 
+// Every listener removed, then the callback (if set) added: the control ends with one handler at most.
+template <class Listeners, class Callback> void ReplaceListeners(Listeners& listeners, Callback callback) {
+    listeners.Clear();
+    if (callback) {
+        listeners.Add(std::move(callback));
+    }
+}
+
 std::string WithFirstCharacter(std::string_view text, int (*change)(int)) {
     std::string result(text);
     if (!result.empty()) {
@@ -81,42 +89,26 @@ std::string WithFirstCharacter(std::string_view text, int (*change)(int)) {
 } // namespace
 
 void ExtensionUtil::SetButtonListener(engine::Button* button, std::function<void()> callback) {
-    if (!Present(button, "SetButtonListener")) {
-        return;
-    }
-    button->onClick.Clear();
-    if (callback) {
-        button->onClick.Add(std::move(callback));
+    if (Present(button, "SetButtonListener")) {
+        ReplaceListeners(button->onClick, std::move(callback));
     }
 }
 
 void ExtensionUtil::SetToggleListener(engine::Toggle* toggle, std::function<void(bool)> callback) {
-    if (!Present(toggle, "SetToggleListener")) {
-        return;
-    }
-    toggle->onValueChanged.Clear();
-    if (callback) {
-        toggle->onValueChanged.Add(std::move(callback));
+    if (Present(toggle, "SetToggleListener")) {
+        ReplaceListeners(toggle->onValueChanged, std::move(callback));
     }
 }
 
 void ExtensionUtil::SetSliderListener(engine::Slider* slider, std::function<void(float)> callback) {
-    if (!Present(slider, "SetSliderListener")) {
-        return;
-    }
-    slider->onValueChanged.Clear();
-    if (callback) {
-        slider->onValueChanged.Add(std::move(callback));
+    if (Present(slider, "SetSliderListener")) {
+        ReplaceListeners(slider->onValueChanged, std::move(callback));
     }
 }
 
 void ExtensionUtil::SetInputListener(engine::InputField* input, std::function<void(const std::string&)> callback) {
-    if (!Present(input, "SetInputListener")) {
-        return;
-    }
-    input->onValueChanged.Clear();
-    if (callback) {
-        input->onValueChanged.Add(std::move(callback));
+    if (Present(input, "SetInputListener")) {
+        ReplaceListeners(input->onValueChanged, std::move(callback));
     }
 }
 

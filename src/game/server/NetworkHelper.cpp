@@ -62,18 +62,23 @@ void LogFail(const std::string& path, long status, const std::string& detail) {
     }
 }
 
-// The caller's callback runs once; what it throws is logged and goes no further.
-void Answer(const NetworkHelper::ReplyCallback& callback, const nlohmann::json* reply) {
+// Each callback of a request runs once; what it throws is logged and goes no further, so nothing calls it again.
+template <class Callback, class Argument>
+void CallOnce(const char* what, const Callback& callback, const Argument& argument) {
     if (!callback) {
         return;
     }
     try {
-        callback(reply);
+        callback(argument);
     } catch (const std::exception& e) {
-        engine::Log::Error("NetworkHelper: a reply callback threw: {}", e.what());
+        engine::Log::Error("NetworkHelper: {} threw: {}", what, e.what());
     } catch (...) {
-        engine::Log::Error("NetworkHelper: a reply callback threw an exception of unknown type");
+        engine::Log::Error("NetworkHelper: {} threw an exception of unknown type", what);
     }
+}
+
+void Answer(const NetworkHelper::ReplyCallback& callback, const nlohmann::json* reply) {
+    CallOnce("a reply callback", callback, reply);
 }
 
 void HandleReply(const std::string& path, const NetworkHelper::HttpResult& result,
@@ -143,16 +148,7 @@ engine::Task<> PostRoutine(std::string url, std::vector<sdk::HttpFormField> fiel
         result = {};
         result.error = "sending failed";
     }
-    if (!callback) {
-        co_return;
-    }
-    try {
-        callback(result);
-    } catch (const std::exception& e) {
-        engine::Log::Error("NetworkHelper: a reply handler threw: {}", e.what());
-    } catch (...) {
-        engine::Log::Error("NetworkHelper: a reply handler threw an exception of unknown type");
-    }
+    CallOnce("a reply handler", callback, result);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "foundation/save/Const.h"
 #include "foundation/save/SaveManager.h"
 #include "foundation/util/Observer.h"
+#include "game/services/ServiceState.h"
 
 #include <charconv>
 #include <optional>
@@ -30,19 +31,7 @@ struct State {
     }
 };
 
-State& Current() {
-    static State state;
-    return state;
-}
-
-// A change before the first Initialize would store a list that lacks what the store holds; load first.
-State& Loaded() {
-    State& state = Current();
-    if (!state.loaded) {
-        EquipmentService::Initialize();
-    }
-    return state;
-}
+using Service = ServiceState<State, &EquipmentService::Initialize>;
 
 [[maybe_unused]] const bool registered =
     engine::Runtime::RegisterReset("EquipmentService", [] { EquipmentService::Reset(); });
@@ -91,7 +80,7 @@ std::optional<EquipmentService::RewardKey> EquipmentService::ParseRewardKey(std:
 }
 
 void EquipmentService::Initialize() {
-    State& state = Current();
+    State& state = Service::Current();
     state.loaded = true;
     // The equipment-upgrade triggers of the tutorial and the offers read the owned pieces.
     Observer::SetOwnedEquipmentSource([] {
@@ -124,15 +113,15 @@ void EquipmentService::Initialize() {
 }
 
 const EquipmentService::PieceList& EquipmentService::EquipmentList() {
-    return Loaded().pieces;
+    return Service::Loaded().pieces;
 }
 
 const EquipmentService::PartSlots& EquipmentService::StateByPart() {
-    return Loaded().slots;
+    return Service::Loaded().slots;
 }
 
 engine::Event<>& EquipmentService::OnAddedEquipment() {
-    return Current().onAddedEquipment;
+    return Service::Current().onAddedEquipment;
 }
 
 bool EquipmentService::CanAdd(std::string_view key, Dataset::EquipmentGrade grade, std::int32_t upgradeCount) {
@@ -154,7 +143,7 @@ std::shared_ptr<EquipmentState> EquipmentService::Add(std::string_view key, Data
     piece->grade = grade;
     piece->upgradeCount = upgradeCount;
     piece->Init();
-    State& state = Loaded();
+    State& state = Service::Loaded();
     state.pieces.push_back(piece);
     // Stored before the listeners run, so a listener that throws cannot lose the piece.
     Save();
@@ -163,7 +152,7 @@ std::shared_ptr<EquipmentState> EquipmentService::Add(std::string_view key, Data
 }
 
 bool EquipmentService::IsMine(const EquipmentState& piece) {
-    for (const std::shared_ptr<EquipmentState>& owned : Loaded().pieces) {
+    for (const std::shared_ptr<EquipmentState>& owned : Service::Loaded().pieces) {
         if (owned.get() == &piece) {
             return true;
         }
@@ -172,7 +161,7 @@ bool EquipmentService::IsMine(const EquipmentState& piece) {
 }
 
 void EquipmentService::Save() {
-    const PieceList& pieces = Loaded().pieces;
+    const PieceList& pieces = Service::Loaded().pieces;
     std::vector<EquipmentState> stored;
     stored.reserve(pieces.size());
     for (const std::shared_ptr<EquipmentState>& piece : pieces) {
@@ -182,7 +171,7 @@ void EquipmentService::Save() {
 }
 
 void EquipmentService::Reset() {
-    State& state = Current();
+    State& state = Service::Current();
     state.loaded = false;
     state.pieces.clear();
     state.ClearSlots();

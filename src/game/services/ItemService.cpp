@@ -10,6 +10,7 @@
 #include "foundation/save/Const.h"
 #include "foundation/save/SaveManager.h"
 #include "game/services/EquipmentService.h"
+#include "game/services/ServiceState.h"
 #include "game/services/UniformService.h"
 #include "game/services/UserService.h"
 
@@ -44,21 +45,9 @@ struct State {
     CoolTimeChecker coolTimeChecker;
 };
 
-State& Current() {
-    static State state;
-    return state;
-}
+using Service = ServiceState<State, &ItemService::Initialize>;
 
 [[maybe_unused]] const bool registered = engine::Runtime::RegisterReset("ItemService", [] { ItemService::Reset(); });
-
-// A change before the first Initialize would store a collection that lacks what the store holds; load first.
-State& Loaded() {
-    State& state = Current();
-    if (!state.loaded) {
-        ItemService::Initialize();
-    }
-    return state;
-}
 
 enum class Check { Grant, PassOver, Refuse };
 
@@ -171,7 +160,7 @@ std::int32_t ItemService::SaturatingAdd(std::int32_t amount, std::int64_t delta)
 }
 
 void ItemService::Initialize() {
-    State& state = Current();
+    State& state = Service::Current();
     state.loaded = true;
 
     state.currencies.clear();
@@ -214,16 +203,16 @@ void ItemService::Initialize() {
 }
 
 void ItemService::Update() {
-    Loaded().coolTimeChecker.Update();
+    Service::Loaded().coolTimeChecker.Update();
 }
 
 bool ItemService::CanAddReward(const Dataset::RewardData& reward) {
-    Loaded();
+    Service::Loaded();
     return CheckReward(reward) == Check::Grant;
 }
 
 bool ItemService::AddRewards(std::span<const Dataset::RewardData> rewards) {
-    Loaded();
+    Service::Loaded();
     bool acceptable = true;
     for (const RewardData& reward : rewards) {
         // Every record is checked, so the log names each bad one.
@@ -242,7 +231,7 @@ bool ItemService::AddRewards(std::span<const Dataset::RewardData> rewards) {
 }
 
 std::shared_ptr<CurrencyState> ItemService::GetCurrencyState(std::string_view currencyKey) {
-    const CurrencyMap& currencies = Loaded().currencies;
+    const CurrencyMap& currencies = Service::Loaded().currencies;
     const auto it = currencies.find(std::string(currencyKey));
     return it != currencies.end() ? it->second : nullptr;
 }
@@ -270,7 +259,7 @@ std::shared_ptr<ItemState> ItemService::GetItemState(std::string_view itemKey) {
         engine::Log::Error("ItemService: an item without a key");
         return nullptr;
     }
-    ItemMap& items = Loaded().items;
+    ItemMap& items = Service::Loaded().items;
     const std::string key(itemKey);
     const auto it = items.find(key);
     if (it != items.end()) {
@@ -296,30 +285,30 @@ bool ItemService::UseItem(std::string_view itemKey, std::int32_t amount) {
 }
 
 const ItemService::CurrencyMap& ItemService::CurrencyByKey() {
-    return Loaded().currencies;
+    return Service::Loaded().currencies;
 }
 
 const ItemService::ItemMap& ItemService::ItemByKey() {
-    return Loaded().items;
+    return Service::Loaded().items;
 }
 
 CoolTimeChecker& ItemService::CoolTimeChecker() {
-    return Loaded().coolTimeChecker;
+    return Service::Loaded().coolTimeChecker;
 }
 
 void ItemService::SaveCurrencies() {
-    const State& state = Loaded();
+    const State& state = Service::Loaded();
     std::vector<StoredAmount> stored = StoredForm(state.currencies);
     stored.insert(stored.end(), state.currenciesWithoutRow.begin(), state.currenciesWithoutRow.end());
     SaveManager::SetArray(Const::Save::Currencies, stored);
 }
 
 void ItemService::SaveItems() {
-    SaveManager::SetArray(Const::Save::Items, StoredForm(Loaded().items));
+    SaveManager::SetArray(Const::Save::Items, StoredForm(Service::Loaded().items));
 }
 
 void ItemService::Reset() {
-    State& state = Current();
+    State& state = Service::Current();
     state.loaded = false;
     state.currencies.clear();
     state.currenciesWithoutRow.clear();

@@ -6,6 +6,7 @@
 #include "foundation/save/Const.h"
 #include "foundation/save/SaveManager.h"
 #include "foundation/util/Observer.h"
+#include "game/services/ServiceState.h"
 
 #include <algorithm>
 #include <array>
@@ -24,19 +25,7 @@ struct State {
     std::map<JobType, const UniformService::Row*> worn;
 };
 
-State& Current() {
-    static State state;
-    return state;
-}
-
-// A change before the first Initialize would store a list that lacks what the store holds; load first.
-State& Loaded() {
-    State& state = Current();
-    if (!state.loaded) {
-        UniformService::Initialize();
-    }
-    return state;
-}
+using Service = ServiceState<State, &UniformService::Initialize>;
 
 [[maybe_unused]] const bool registered =
     engine::Runtime::RegisterReset("UniformService", [] { UniformService::Reset(); });
@@ -90,7 +79,7 @@ void SyncEquippedUniforms(State& state) {
 } // namespace
 
 void UniformService::Initialize() {
-    State& state = Current();
+    State& state = Service::Current();
     state.loaded = true;
     SyncUniforms(state);
     SyncEquippedUniforms(state);
@@ -99,11 +88,11 @@ void UniformService::Initialize() {
 }
 
 const std::vector<const UniformService::Row*>& UniformService::UniformList() {
-    return Loaded().owned;
+    return Service::Loaded().owned;
 }
 
 const std::map<JobType, const UniformService::Row*>& UniformService::UniformByType() {
-    return Loaded().worn;
+    return Service::Loaded().worn;
 }
 
 std::string UniformService::DefaultUniformKey() {
@@ -112,7 +101,7 @@ std::string UniformService::DefaultUniformKey() {
 }
 
 bool UniformService::HasUniform(std::string_view key) {
-    const std::vector<const Row*>& owned = Loaded().owned;
+    const std::vector<const Row*>& owned = Service::Loaded().owned;
     return std::any_of(owned.begin(), owned.end(), [key](const Row* row) { return row->key == key; });
 }
 
@@ -125,14 +114,14 @@ bool UniformService::Add(std::string_view key) {
         engine::Log::Warning("UniformService: uniform '{}' is owned already", key);
         return false;
     }
-    Loaded().owned.push_back(Dataset::UniformInfoGameData::Get(key));
+    Service::Loaded().owned.push_back(Dataset::UniformInfoGameData::Get(key));
     Save();
     Observer::InvokeEvent(ObserveType::UniformCount);
     return true;
 }
 
 void UniformService::Save() {
-    const State& state = Loaded();
+    const State& state = Service::Loaded();
     std::vector<std::string> owned;
     for (const Row* row : state.owned) {
         owned.push_back(row->key);
@@ -148,7 +137,7 @@ void UniformService::Save() {
 }
 
 void UniformService::Reset() {
-    State& state = Current();
+    State& state = Service::Current();
     state.loaded = false;
     state.owned.clear();
     state.ownedWithoutRow.clear();

@@ -5,6 +5,7 @@
 #include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -87,6 +88,28 @@ TEST_F(CustomEventObserverTest, PlainCountersStepThroughSetValue) {
     plain.DecreaseValue();
     plain.Reset();
     EXPECT_EQ(heard, (std::vector<int>{1, 2, 1, 0}));
+}
+
+// A counter is an int that nothing else bounds: one step past either end was signed overflow (undefined; in
+// practice a count that jumps to the far end of the range and shows the coin ad button for ever, or never).
+TEST_F(CustomEventObserverTest, CountersStopAtTheEndsOfTheIntRange) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    CustomEventState plain(CustomObservingEvent::ContinuousUpgradeShop);
+    std::vector<int> heard;
+    plain.OnChangeValue().Add([&](int value) { heard.push_back(value); });
+    plain.SetValue(kMax);
+    plain.IncreaseValue();
+    plain.SetValue(kMin);
+    plain.DecreaseValue();
+    EXPECT_EQ(heard, (std::vector<int>{kMax, kMax, kMin, kMin}));
+
+    CustomEventState& burst = CustomEventObserver::GetState(CustomObservingEvent::ContinuousUpgradeProduct);
+    CustomEventObserver::Progress(CustomObservingEvent::ContinuousUpgradeProduct);
+    burst.value = kMax;
+    Wait(1);
+    CustomEventObserver::Progress(CustomObservingEvent::ContinuousUpgradeProduct);
+    EXPECT_EQ(burst.value, kMax);
 }
 
 // The coin ad button removes its two handlers when it is destroyed, which may happen from inside one of them.
