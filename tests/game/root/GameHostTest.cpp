@@ -120,7 +120,7 @@ TEST(GameHostTest, TwoRunsInOneProcessShareNothing) {
         engine::DeviceInfo korean = engine::Device::FromHost();
         korean.systemLanguage = "Korean";
         engine::Device::Override(korean);
-        host.RunHeadless();
+        host.Run();
         ASSERT_NE(Core::Context::Instance(), nullptr) << "the first run reached the main scene";
         host.Stop();
     }
@@ -135,7 +135,7 @@ TEST(GameHostTest, TwoRunsInOneProcessShareNothing) {
         EXPECT_EQ(engine::Application::PersistentDataPath(), second.String());
         EXPECT_EQ(Core::Context::Instance(), nullptr);
         EXPECT_FALSE(Table::TableContainer::IsInitialized());
-        host.RunHeadless();
+        host.Run();
         EXPECT_TRUE(Table::TableContainer::IsInitialized()) << "the second run loads its own tables";
         host.Stop();
     }
