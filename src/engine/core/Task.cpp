@@ -6,6 +6,7 @@
 #include "engine/time/Time.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -25,6 +26,25 @@ TaskStateBase::~TaskStateBase() {
 
 CancellationToken DestroyTokenOf(const Component& owner) { return owner.GetCancellationTokenOnDestroy(); }
 
+void EndForOwner(std::coroutine_handle<> handle, std::shared_ptr<TaskStateBase> state) {
+    state->canceled = true;
+    state->done = true;
+    handle.destroy();
+    if (std::coroutine_handle<> next = TakeContinuation(*state)) {
+        next.resume();
+    }
+}
+
+std::coroutine_handle<> TakeContinuation(TaskStateBase& state) {
+    std::coroutine_handle<> next = std::exchange(state.continuation, nullptr);
+    std::shared_ptr<TaskStateBase> awaiting = std::move(state.continuationState);
+    if (next && awaiting && awaiting->owner.IsCancellationRequested()) {
+        EndForOwner(next, std::move(awaiting));
+        return nullptr;
+    }
+    return next;
+}
+
 } // namespace detail
 
 namespace {
@@ -33,7 +53,7 @@ struct Waiter {
     std::coroutine_handle<> handle;
     WaitSpec request;
     bool* canceledFlag = nullptr;
-    // Set for a task waiting on a child task: only its owner's death wakes it here.
+    // Set for a task waiting on a child task: only its owner's death ends it here.
     std::shared_ptr<detail::TaskStateBase> child;
 };
 
@@ -86,10 +106,16 @@ bool IsReady(Waiter& waiter) {
 // A watch whose child completed is spent: the child resumed its parent itself, which may be gone by now.
 bool IsSpent(const Waiter& waiter) { return waiter.child && waiter.child->done; }
 
-// Wakes the waiter as cancelled; a parent is first unhooked from its child, which runs on and resumes nobody.
-void ResumeCanceled(Waiter& waiter) {
+// Ends the waiter as cancelled. A parent is first unhooked from its child, which runs on and resumes nobody. One
+// whose owner is gone runs no more of its code; any other wakes to OperationCanceled.
+void EndCanceled(Waiter& waiter) {
     if (waiter.child) {
         waiter.child->continuation = nullptr;
+        waiter.child->continuationState.reset();
+    }
+    if (waiter.request.OwnerGone() && waiter.request.task) {
+        detail::EndForOwner(waiter.handle, std::move(waiter.request.task));
+        return;
     }
     *waiter.canceledFlag = true;
     waiter.handle.resume();
@@ -105,7 +131,7 @@ void RunPass(std::vector<Waiter>& queue) {
             continue;
         }
         if (waiter.request.IsCanceled()) {
-            ResumeCanceled(waiter);
+            EndCanceled(waiter);
         } else if (waiter.child) {
             kept.push_back(std::move(waiter));
         } else if (IsReady(waiter)) {
@@ -128,9 +154,10 @@ void TaskScheduler::Suspend(std::coroutine_handle<> handle, WaitSpec request, bo
 }
 
 void TaskScheduler::WatchChild(std::coroutine_handle<> handle, std::shared_ptr<detail::TaskStateBase> child,
-                               CancellationToken owner, bool* canceledFlag) {
+                               std::shared_ptr<detail::TaskStateBase> awaiting, bool* canceledFlag) {
     WaitSpec request;
-    request.owner = std::move(owner);
+    request.owner = awaiting->owner;
+    request.task = std::move(awaiting);
     Q().tasks.push_back({handle, std::move(request), canceledFlag, std::move(child)});
 }
 
@@ -148,7 +175,7 @@ void TaskScheduler::CancelAll() {
             snapshot.swap(*queue);
             for (Waiter& waiter : snapshot) {
                 if (!IsSpent(waiter)) {
-                    ResumeCanceled(waiter);
+                    EndCanceled(waiter);
                 }
             }
         }

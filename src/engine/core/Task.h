@@ -28,6 +28,8 @@ namespace engine {
 // - A waiter registered during a phase is first examined in the next run of that phase.
 // - A cancelled token wakes its waiter at the next run of its phase; the task sees OperationCanceled there and
 //   ends silently unless it catches it.
+// - An owner's death is no exception the task could catch: the task is ended where it waits, its locals are
+//   destroyed and none of its code runs again (a catch block included), since the owner may be freed by then.
 // - A task awaiting another task resumes as soon as that one completes. If its owner is gone by then, or dies
 //   while it waits (noticed in the next task phase), it ends as cancelled instead; the awaited task is left to
 //   run on by itself and resumes nobody.
@@ -49,7 +51,11 @@ struct TaskStateBase {
     bool canceled = false;
     bool observed = false;
     std::exception_ptr error;
+    // Cancelled when the component this coroutine belongs to is destroyed; empty for a free coroutine.
+    CancellationToken owner;
+    // The task awaiting this one, and its state: its owner decides whether it may be resumed.
     std::coroutine_handle<> continuation;
+    std::shared_ptr<TaskStateBase> continuationState;
 
     TaskStateBase() = default;
     TaskStateBase(const TaskStateBase&) = delete;
@@ -67,12 +73,21 @@ struct TaskStateBase {
 };
 
 // One task resumes one awaiter; a second one would silently never wake, so it is refused at once.
-inline void SetContinuation(TaskStateBase& state, std::coroutine_handle<> handle) {
+inline void SetContinuation(TaskStateBase& state, std::coroutine_handle<> handle,
+                            std::shared_ptr<TaskStateBase> awaiting) {
     if (state.continuation) {
         throw std::logic_error("a task is awaited by two tasks at once");
     }
     state.continuation = handle;
+    state.continuationState = std::move(awaiting);
 }
+
+// Ends a suspended task whose owner is gone without running any more of its code: it counts as cancelled, its
+// frame (and with it its locals) is destroyed, and whoever awaits it goes on.
+void EndForOwner(std::coroutine_handle<> handle, std::shared_ptr<TaskStateBase> state);
+// What to resume once the task of `state` is complete: its awaiter, or nothing when there is none or when the
+// awaiter's owner is gone (that one is then ended by EndForOwner). Unhooks the awaiter either way.
+std::coroutine_handle<> TakeContinuation(TaskStateBase& state);
 
 template <class T> struct TaskState : TaskStateBase { std::optional<T> value; };
 template <> struct TaskState<void> : TaskStateBase {};
@@ -89,8 +104,10 @@ struct WaitSpec {
     std::function<bool()> until;
     CancellationToken token; // passed by the caller
     CancellationToken owner; // the destroy token of the component the awaiting task belongs to, set by the task
+    std::shared_ptr<detail::TaskStateBase> task; // the awaiting task's state, set with owner
 
-    bool IsCanceled() const { return token.IsCancellationRequested() || owner.IsCancellationRequested(); }
+    bool IsCanceled() const { return token.IsCancellationRequested() || OwnerGone(); }
+    bool OwnerGone() const { return owner.IsCancellationRequested(); }
 };
 
 // The suspended tasks and their resumption; driven by the frame loop.
@@ -98,9 +115,9 @@ class TaskScheduler {
 public:
     static void Suspend(std::coroutine_handle<> handle, WaitSpec request, bool* canceledFlag);
     // A task whose owner can die, waiting on another task: the child resumes it when it completes; this watch
-    // resumes it as cancelled (and unhooks it from the child) if the owner dies first.
+    // ends it (and unhooks it from the child) if the owner dies first, or wakes it as cancelled in CancelAll.
     static void WatchChild(std::coroutine_handle<> handle, std::shared_ptr<detail::TaskStateBase> child,
-                           CancellationToken owner, bool* canceledFlag);
+                           std::shared_ptr<detail::TaskStateBase> awaiting, bool* canceledFlag);
     static void RunTaskPhase();
     static void RunEndOfFramePhase();
     // Wakes every waiting task as cancelled until none is left (shutdown, tests).
@@ -122,8 +139,11 @@ public:
             throw OperationCanceled{};
         }
     }
-    // Called by the awaiting task's promise: the wait ends as cancelled when its owner dies.
-    void BindOwner(const CancellationToken& owner) { request.owner = owner; }
+    // Called by the awaiting task's promise: the task ends where it waits when its owner dies.
+    void BindTask(const std::shared_ptr<detail::TaskStateBase>& task) {
+        request.owner = task->owner;
+        request.task = task;
+    }
 
 private:
     WaitSpec request;
@@ -155,19 +175,20 @@ template <class P> CancellationToken OwnerTokenOf(const P& first) {
     return {};
 }
 
-// Awaiting a task. With an owner, the owner's death ends the wait as cancelled, both before the child completes
-// and after: the caller's code never runs once its owner is gone.
+// Awaiting a task. With an owner, the owner's death ends the awaiting task, both before the child completes and
+// after: the caller's code never runs once its owner is gone.
 template <class T> struct TaskAwaiter {
     std::shared_ptr<TaskState<T>> state;
-    const CancellationToken* owner = nullptr; // the awaiting promise's, which outlives this awaiter
+    std::shared_ptr<TaskStateBase> awaiting; // the awaiting task's
     bool canceled = false;
 
-    bool OwnerGone() const { return owner != nullptr && owner->IsCancellationRequested(); }
+    // Asked only while the awaiting task runs, when its owner's memory is still there: the cancellation unwinds.
+    bool OwnerGone() const { return awaiting->owner.IsCancellationRequested(); }
     bool await_ready() const { return !state || state->done || OwnerGone(); }
     void await_suspend(std::coroutine_handle<> handle) {
-        SetContinuation(*state, handle);
-        if (owner != nullptr && owner->CanBeCanceled()) {
-            TaskScheduler::WatchChild(handle, state, *owner, &canceled);
+        SetContinuation(*state, handle, awaiting);
+        if (awaiting->owner.CanBeCanceled()) {
+            TaskScheduler::WatchChild(handle, state, awaiting, &canceled);
         }
     }
     // A copy: the task may be awaited again once complete, or its Result read.
@@ -194,11 +215,9 @@ template <class T> struct IsTask<Task<T>> : std::true_type {};
 
 template <class T> struct PromiseBase {
     std::shared_ptr<TaskState<T>> state = std::make_shared<TaskState<T>>();
-    // Cancelled when the component this coroutine belongs to is destroyed; empty for a free coroutine.
-    CancellationToken owner;
 
     PromiseBase() = default;
-    explicit PromiseBase(CancellationToken ownerToken) : owner(std::move(ownerToken)) {}
+    explicit PromiseBase(CancellationToken ownerToken) { state->owner = std::move(ownerToken); }
 
     std::suspend_never initial_suspend() noexcept { return {}; }
 
@@ -207,8 +226,8 @@ template <class T> struct PromiseBase {
         template <class P> std::coroutine_handle<> await_suspend(std::coroutine_handle<P> handle) noexcept {
             std::shared_ptr<TaskState<T>> keep = handle.promise().state;
             keep->done = true;
-            std::coroutine_handle<> next = keep->continuation;
             handle.destroy();
+            std::coroutine_handle<> next = TakeContinuation(*keep);
             return next ? next : std::noop_coroutine();
         }
         void await_resume() noexcept {}
@@ -227,16 +246,14 @@ template <class T> struct PromiseBase {
 
     // Every co_await passes here, so the owner's token reaches every suspension.
     WaitAwaiter& await_transform(WaitAwaiter& wait) {
-        wait.BindOwner(owner);
+        wait.BindTask(state);
         return wait;
     }
     WaitAwaiter& await_transform(WaitAwaiter&& wait) {
-        wait.BindOwner(owner);
+        wait.BindTask(state);
         return wait;
     }
-    template <class U> TaskAwaiter<U> await_transform(const Task<U>& task) {
-        return TaskAwaiter<U>{task.state, &owner};
-    }
+    template <class U> TaskAwaiter<U> await_transform(const Task<U>& task) { return TaskAwaiter<U>{task.state, state}; }
     // Any other awaitable could hold a task past its owner's death: only engine waits and tasks are awaited.
     template <class A>
     requires(!IsTask<std::remove_cvref_t<A>>::value &&

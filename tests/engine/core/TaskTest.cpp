@@ -413,6 +413,67 @@ TEST_F(TaskTest, ChildThatDestroysItsCallersOwnerEndsTheCaller) {
     }
 }
 
+// Game code may catch a cancellation to tidy up after a stopped wait. Once the owner is gone, no code of its
+// coroutine may run, not even a catch block: the owner's memory may be freed already.
+class Tidier : public Component {
+public:
+    int* ranAfterDeath = nullptr;
+
+    Task<> CatchAround(WaitCase kind, Task<int> child) {
+        int* ran = ranAfterDeath;
+        try {
+            if (kind == WaitCase::Delay) {
+                co_await Tasks::Delay(100000);
+            } else if (kind == WaitCase::MemberChildTask) {
+                co_await MemberValue();
+            } else {
+                co_await child;
+            }
+        } catch (...) {
+            // Only the local copy is touched, so a failure shows as a count rather than a use-after-free.
+            ++*ran;
+        }
+        ++*ran;
+    }
+    Task<int> MemberValue() {
+        co_await Tasks::Delay(100000);
+        co_return 1;
+    }
+};
+
+TEST_F(TaskTest, NoCodeOfAnOwnedTaskRunsOnceItsOwnerIsGone) {
+    struct Case {
+        const char* name;
+        WaitCase kind;
+        // The child's delay ends in the first task phase after the destroy, ahead of the parent's watch.
+        bool childCompletesFirst;
+    };
+    const std::vector<Case> cases{{"delay", WaitCase::Delay, false},
+                                  {"member child task", WaitCase::MemberChildTask, false},
+                                  {"free child, owner noticed first", WaitCase::ChildTask, false},
+                                  {"free child that completes before the owner is noticed", WaitCase::ChildTask, true}};
+    LogCapture capture;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* go = GameObject::Create("owner");
+        auto* tidier = go->AddComponent<Tidier>();
+        int ran = 0;
+        tidier->ranAfterDeath = &ran;
+        // 40 ms: due in the third frame of 1/60 s, the first task phase after the destroy.
+        Task<int> child = SlowValue(c.childCompletesFirst ? 40 : 100000, false);
+        Task<> task = tidier->CatchAround(c.kind, child);
+        Step();
+        GameObject::Destroy(go);
+        Step(); // the destroy lands at the end of this frame, and the memory goes with it
+        Step();
+        EXPECT_EQ(ran, 0) << "the coroutine ran on after its owner died";
+        EXPECT_TRUE(task.IsCanceled());
+        EXPECT_EQ(child.IsCompleted(), c.childCompletesFirst);
+        TaskScheduler::CancelAll();
+    }
+    EXPECT_EQ(capture.Count(LogLevel::Error), 0u) << "a cancelled task ends silently";
+}
+
 TEST_F(TaskTest, ExplicitTokenAndOwnerBothCancel) {
     for (bool cancelToken : {true, false}) {
         SCOPED_TRACE(cancelToken ? "token cancelled" : "owner destroyed");
