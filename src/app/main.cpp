@@ -32,6 +32,12 @@ void InstallQuitSignals() {
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
         sigaction(signal, &action, nullptr);
     }
+    // Output nobody reads any more (`tindleby | head`) must not kill the run past its quit path: the writes fail
+    // quietly instead and the run ends as it would have.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, nullptr);
 }
 
 const char* SignalName(int signal) {

@@ -98,6 +98,14 @@ public:
 
     void Signal(int signal) const { ::kill(pid, signal); }
 
+    // Stops reading the standard output, as a pager or `head` does once it has what it wants.
+    void CloseOutput() {
+        if (outFd >= 0) {
+            ::close(outFd);
+            outFd = -1;
+        }
+    }
+
     // Stops the program with SIGSTOP and returns once it is stopped, so signals sent next wait for SIGCONT.
     bool Pause() const {
         ::kill(pid, SIGSTOP);
@@ -211,6 +219,20 @@ TEST(MainTest, QuitSignalsEndTheRunThroughTheQuitPath) {
         // The run went faster than real time; the stamp still is not in the future.
         EXPECT_LE(*store.logout, engine::SystemClock().Now());
     }
+}
+
+// `tindleby | head` closes the game's output while it runs. The next status line used to kill the game with SIGPIPE,
+// which skips the quit path like any other fatal signal: no logout time and the unsaved progress gone.
+TEST(MainTest, OutputClosedByItsReaderDoesNotKillTheRun) {
+    testing_support::TempDir data("tindleby-main");
+    Program game({"--seconds", "40", "--data-dir", data.String()});
+    ASSERT_TRUE(game.WaitForOutput("scene Main active")) << game.err;
+    game.CloseOutput();
+    EXPECT_EQ(game.Wait(), 0) << game.err;
+    Store store = ReadStore(data.String());
+    ASSERT_TRUE(store.opened);
+    EXPECT_EQ(store.launchCount, 1) << "the store was saved";
+    EXPECT_TRUE(store.logout.has_value()) << "the quit hooks stamped the logout time";
 }
 
 // A player pressing Ctrl-C twice wants out now, even while the quit path runs. Both signals wait while the
