@@ -1,6 +1,9 @@
 #include "engine/time/Time.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -20,7 +23,19 @@ void Time::Reset() {
     inFixedStep = false;
 }
 
+void Time::SetTimeScale(float value) {
+    if (!std::isfinite(value)) {
+        Log::Warning("Time: time scale {} refused; it stays {}", value, timeScale);
+        return;
+    }
+    timeScale = value < 0 ? 0 : value;
+}
+
 void Time::BeginFrame(double unscaledDt) {
+    if (!std::isfinite(unscaledDt)) {
+        Log::Warning("Time: a frame of {} s counts as 0", unscaledDt);
+        unscaledDt = 0;
+    }
     if (unscaledDt < 0) {
         unscaledDt = 0;
     }

@@ -16,7 +16,9 @@ public:
     static double UnscaledTime() { return unscaledTime; }
     static float FixedDeltaTime() { return kFixedDeltaTime; }
     static float TimeScale() { return timeScale; }
-    static void SetTimeScale(float value) { timeScale = value < 0 ? 0 : value; }
+    // Below 0 counts as 0; a value that is not a finite number is refused (logged), since it would stay in game
+    // time for the rest of the run.
+    static void SetTimeScale(float value);
     static int64_t FrameCount() { return frameCount; }
     static bool InFixedStep() { return inFixedStep; }
     // Frame 0, no time passed, scale 1. Runtime::Reset calls it.

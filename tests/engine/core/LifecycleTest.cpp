@@ -4,8 +4,9 @@
 #include "engine/time/Time.h"
 #include "support/EngineFixture.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
-
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,36 @@ TEST_F(LifecycleTest, FixedUpdateRunsEveryTwentyMillisecondsOfScaledTime) {
     Time::SetTimeScale(2);
     Step(30);
     EXPECT_EQ(rec->fixedCount, 100);
+}
+
+// A time scale or a frame length that is not a finite number used to stay for the rest of the run: a NaN in the
+// step accumulator stops fixed steps for good, and NaN or infinite game time never (or always) reaches a delay.
+TEST_F(LifecycleTest, NonFiniteTimeScaleOrFrameIsRefused) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        float scale;
+        double dt;
+    };
+    const Case cases[] = {{"NaN time scale", nan, kFrame},
+                          {"infinite time scale", inf, kFrame},
+                          {"NaN frame", 1, nan},
+                          {"infinite frame", 1, inf}};
+    auto* rec = GameObject::Create("a")->AddComponent<Recorder>("a");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Time::SetTimeScale(1);
+        Time::SetTimeScale(c.scale);
+        EXPECT_EQ(Time::TimeScale(), 1.0f) << "the scale in force stays";
+        Step(1, c.dt);
+        EXPECT_TRUE(std::isfinite(Time::ScaledTime()));
+        EXPECT_TRUE(std::isfinite(Time::UnscaledTime()));
+        EXPECT_TRUE(std::isfinite(Time::DeltaTime()));
+        const int before = rec->fixedCount;
+        Step(60);
+        EXPECT_NEAR(rec->fixedCount - before, 50, 1) << "fixed steps go on";
+    }
 }
 
 TEST_F(LifecycleTest, PauseAndQuitReachActiveComponents) {
