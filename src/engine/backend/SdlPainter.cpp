@@ -44,13 +44,7 @@ std::string KeyOf(const DrawLabel& label, float scale) {
 
 // The output rectangle (y down) of a clip in list pixels, inside the picture's area.
 SDL_Rect ClipRect(const ViewFit& fit, const std::optional<Rect>& clip) {
-    Rect area = fit.TargetRect();
-    if (clip) {
-        const Vector2 lo = fit.ToTarget(clip->Min());
-        const Vector2 hi = fit.ToTarget(clip->Max());
-        area = Rect::MinMax(std::max(area.XMin(), lo.x), std::max(area.YMin(), lo.y), std::min(area.XMax(), hi.x),
-                            std::min(area.YMax(), hi.y));
-    }
+    const Rect area = fit.ClipInTarget(clip);
     const int x0 = static_cast<int>(std::lround(area.XMin()));
     const int x1 = static_cast<int>(std::lround(area.XMax()));
     const int top = fit.targetHeight - static_cast<int>(std::lround(area.YMax()));

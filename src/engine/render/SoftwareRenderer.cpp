@@ -43,14 +43,7 @@ void Blend(uint8_t* dst, bool hasAlpha, float r, float g, float b, float a) {
 
 Bounds2 ClipBounds(const Texture2D& target, const ViewFit& fit, const std::optional<Rect>& clip) {
     Bounds2 b{0, 0, target.Width(), target.Height()};
-    // The list's own area: nothing spills onto the bars.
-    Rect area = fit.TargetRect();
-    if (clip) {
-        const Vector2 lo = fit.ToTarget(clip->Min());
-        const Vector2 hi = fit.ToTarget(clip->Max());
-        area = Rect::MinMax(std::max(area.XMin(), lo.x), std::max(area.YMin(), lo.y), std::min(area.XMax(), hi.x),
-                            std::min(area.YMax(), hi.y));
-    }
+    const Rect area = fit.ClipInTarget(clip);
     // Pixels whose centres lie inside the area.
     b.x0 = std::max(b.x0, static_cast<int>(std::ceil(area.XMin() - 0.5f)));
     b.y0 = std::max(b.y0, static_cast<int>(std::ceil(area.YMin() - 0.5f)));

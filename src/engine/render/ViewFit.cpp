@@ -20,6 +20,18 @@ ViewFit ViewFit::Of(int sourceW, int sourceH, int targetW, int targetH) {
     return fit;
 }
 
+Rect ViewFit::ClipInTarget(const std::optional<Rect>& clip) const {
+    const Rect area = TargetRect();
+    if (!clip) {
+        return area;
+    }
+    const Vector2 lo = ToTarget(clip->Min());
+    const Vector2 hi = ToTarget(clip->Max());
+    const float x0 = std::max(area.XMin(), lo.x);
+    const float y0 = std::max(area.YMin(), lo.y);
+    return Rect::MinMax(x0, y0, std::max(x0, std::min(area.XMax(), hi.x)), std::max(y0, std::min(area.YMax(), hi.y)));
+}
+
 Vector2 ViewFit::ClampToSource(Vector2 source) const {
     // Just inside the far edges, so the clamped point still Shows().
     const float maxX = static_cast<float>(sourceWidth) - 0.001f;

@@ -2,6 +2,8 @@
 
 #include "engine/core/Math.h"
 
+#include <optional>
+
 namespace engine {
 
 // How a picture of one size (the game's screen) sits in a target of another (a window, a screenshot): scaled by
@@ -36,6 +38,10 @@ struct ViewFit {
     Rect TargetRect() const {
         return {offsetX, offsetY, static_cast<float>(sourceWidth) * scale, static_cast<float>(sourceHeight) * scale};
     }
+    // What of the picture's rectangle in the target a clip (in source pixels; none: all of it) leaves, so that
+    // nothing spills onto the bars. Empty, never of negative size, where the two do not meet. Both painters cut
+    // with it, so a mask shows the same in either.
+    Rect ClipInTarget(const std::optional<Rect>& clip) const;
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/render/ViewFit.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace engine {
 namespace {
@@ -54,6 +55,31 @@ TEST(ViewFitTest, PointsOnTheBarsAreOffThePictureAndDragsClampOntoIt) {
     // A window minimised to nothing must not divide by zero.
     ViewFit none = ViewFit::Of(1080, 1920, 0, 0);
     EXPECT_GT(none.scale, 0);
+}
+
+// A mask's rectangle, cut to the picture in the target: what both painters clip to. A clip that spilled onto a bar
+// would paint the game over the black bars of a wide window.
+TEST(ViewFitTest, ClipsAreCutToThePictureInTheTarget) {
+    const ViewFit fit = ViewFit::Of(1080, 1920, 1920, 1080); // scale 0.5625, bars 656.25 wide
+    struct Case {
+        const char* name;
+        std::optional<Rect> clip;
+        Rect expected;
+    };
+    for (const Case& c : {
+             Case{"no clip: the whole picture", std::nullopt, {656.25f, 0, 607.5f, 1080}},
+             Case{"inside", Rect{0, 0, 540, 960}, {656.25f, 0, 303.75f, 540}},
+             Case{"reaching past the picture", Rect{-100, 1800, 2000, 500}, {656.25f, 1012.5f, 607.5f, 67.5f}},
+         }) {
+        SCOPED_TRACE(c.name);
+        const Rect area = fit.ClipInTarget(c.clip);
+        EXPECT_NEAR(area.x, c.expected.x, 1e-3);
+        EXPECT_NEAR(area.y, c.expected.y, 1e-3);
+        EXPECT_NEAR(area.width, c.expected.width, 1e-3);
+        EXPECT_NEAR(area.height, c.expected.height, 1e-3);
+    }
+    const Rect beside = fit.ClipInTarget(Rect{2000, 0, 100, 100});
+    EXPECT_EQ(beside.width, 0) << "a clip beside the picture leaves nothing, and no negative size";
 }
 
 } // namespace
