@@ -755,10 +755,8 @@ TEST_F(PlayerPrefsTest, SavedValueSurvivesAKilledProcess) {
     std::mt19937 random(7321);
     std::uniform_int_distribution<int> killAfter(1, 40);
     std::int32_t lastSaved = 0;
-    auto started = std::chrono::steady_clock::now();
-    int rounds = 0;
-    // A guard against a slow machine, not a measurement.
-    for (; rounds < 30 && std::chrono::steady_clock::now() - started < std::chrono::seconds(10); ++rounds) {
+    // A fixed number of kills, whatever the machine's speed: a writer that hangs is caught by the poll below.
+    for (int rounds = 0; rounds < 30; ++rounds) {
         SCOPED_TRACE("round " + std::to_string(rounds));
         int fds[2];
         ASSERT_EQ(::pipe(fds), 0);
@@ -817,7 +815,6 @@ TEST_F(PlayerPrefsTest, SavedValueSurvivesAKilledProcess) {
         lastSaved = k;
         PlayerPrefs::Close();
     }
-    EXPECT_GE(rounds, 5);
     EXPECT_GT(lastSaved, 0);
 }
 
