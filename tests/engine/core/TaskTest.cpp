@@ -1,12 +1,13 @@
+#include "engine/core/Task.h"
+
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Task.h"
 #include "engine/time/Time.h"
 #include "support/EngineFixture.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -472,6 +473,69 @@ TEST_F(TaskTest, NoCodeOfAnOwnedTaskRunsOnceItsOwnerIsGone) {
         TaskScheduler::CancelAll();
     }
     EXPECT_EQ(capture.Count(LogLevel::Error), 0u) << "a cancelled task ends silently";
+}
+
+// OnDestroy may start a coroutine of its own (a farewell animation, a last save): it belongs to a component that is
+// going, and must end at its first wait rather than run on once the memory is gone.
+class StartsOnDestroy : public Component {
+public:
+    int* ranAfterDeath = nullptr;
+    bool tokenFirst = false;
+    int wakes = 0;
+
+    Task<> Loop() {
+        for (;;) {
+            co_await Tasks::NextFrame();
+            ++wakes;
+        }
+    }
+
+protected:
+    void Awake() override {
+        if (tokenFirst) {
+            Loop().Forget(); // makes the destroy token before the destroy, so it is cancelled only after OnDestroy
+        }
+    }
+    void OnDestroy() override { Farewell().Forget(); }
+
+private:
+    Task<> Farewell() {
+        int* ran = ranAfterDeath;
+        co_await SlowValue(50, false);
+        ++*ran;
+        co_await Tasks::NextFrame();
+        ++wakes;
+        ++*ran;
+    }
+};
+
+TEST_F(TaskTest, ATaskStartedInOnDestroyEndsAtItsFirstWait) {
+    enum class How { Deferred, Immediate, Shutdown };
+    for (How how : {How::Deferred, How::Immediate, How::Shutdown}) {
+        for (bool tokenFirst : {false, true}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(how)) + (tokenFirst ? ", token made first" : ""));
+            int ran = 0;
+            GameObject* go = GameObject::Create("owner");
+            go->SetActive(false);
+            auto* part = go->AddComponent<StartsOnDestroy>();
+            part->ranAfterDeath = &ran;
+            part->tokenFirst = tokenFirst;
+            go->SetActive(true);
+            Step(2);
+            ASSERT_EQ(part->wakes > 0, tokenFirst);
+            if (how == How::Deferred) {
+                GameObject::Destroy(go);
+            } else if (how == How::Immediate) {
+                GameObject::DestroyImmediate(go);
+            } else {
+                Engine::Shutdown();
+                ASSERT_TRUE(RestartEngine());
+            }
+            StepSeconds(0.5);
+            EXPECT_EQ(ran, 0) << "the coroutine ran on after its owner died";
+            EXPECT_EQ(TaskScheduler::PendingCount(), 0u);
+        }
+    }
 }
 
 TEST_F(TaskTest, ExplicitTokenAndOwnerBothCancel) {
