@@ -34,8 +34,9 @@ std::string CommandLine::DefaultDataDir() {
 std::string CommandLine::Usage() {
     return "Usage: tindleby [options]\n"
            "  --headless         run without a window (the default when there is no display)\n"
-           "  --seconds N        seconds of game time before quitting (default 10 headless; in a window it\n"
-           "                     stays open until closed; inf runs until stopped)\n"
+           "  --seconds N        seconds of run time before quitting, before the time scale (at --time-scale 10,\n"
+           "                     10 s of run time are 100 s of game time; default 10 headless; in a window\n"
+           "                     it stays open until closed; inf runs until stopped)\n"
            "  --screenshot FILE  write a PNG of the screen when the run ends (after --seconds)\n"
            "  --mute             play no sound\n"
            "  --time-scale X     engine time scale, a finite number >= 0 (default 1)\n"
