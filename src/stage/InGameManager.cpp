@@ -1,0 +1,293 @@
+#include "stage/InGameManager.h"
+
+#include "engine/assets/Reflection.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/text/CultureInfo.h"
+#include "foundation/data/StageInfoGameData.h"
+#include "foundation/save/Const.h"
+#include "foundation/save/SaveManager.h"
+#include "foundation/util/DataUtil.h"
+#include "foundation/util/Observer.h"
+#include "game/root/Context.h"
+#include "stage/Stage.h"
+#include "stage/StageUpgradeManager.h"
+#include "stage/StatManager.h"
+#include "stage/jobs/JobController.h"
+#include "stage/map/StageLayout.h"
+#include "stage/map/StageMap.h"
+#include "stage/map/StageMapData.h"
+#include "stage/pathfinding/PathFinder.h"
+#include "stage/structures/UpgradeStation.h"
+
+#include <algorithm>
+#include <cmath>
+
+#if __has_include("stage/input/CamController.h")
+#include "engine/render/Camera.h"
+#include "stage/input/CamController.h"
+#define TINDLEBY_HAS_CAM_CONTROLLER 1
+#endif
+
+namespace {
+
+std::string FirstStageKey() {
+    const auto& stages = Dataset::StageInfoGameData::All();
+    return stages.empty() ? std::string() : stages.front().key;
+}
+
+} // namespace
+
+InGameManager::InGameManager() = default;
+
+Stage* InGameManager::GetStage() const {
+    return stage.Get();
+}
+InGameManager::~InGameManager() = default;
+
+const engine::FieldList<InGameManager>& InGameManager::Fields() {
+    static const engine::FieldList<InGameManager> none;
+    return none;
+}
+
+void InGameManager::OnAwake() {
+#ifdef TINDLEBY_HAS_CAM_CONTROLLER
+    if (engine::Camera* camera = engine::Camera::Main()) {
+        camController = camera->GetComponent<CamController>();
+    }
+#endif
+    stage = engine::SceneManager::FindObjectOfType<Stage>();
+    jobController = std::make_unique<JobController>();
+    upgrader = std::make_unique<StageUpgradeManager>(*this);
+    statManager = std::make_unique<StatManager>(*this);
+    Observer::SetRunningStageKeySource([]() -> std::optional<std::string> {
+        const InGameManager* manager = InGameManager::Instance();
+        if (manager == nullptr || manager->StageData() == nullptr) {
+            return std::nullopt;
+        }
+        return manager->StageData()->key;
+    });
+
+    Core::Context* context = Core::Context::Instance();
+    if (context != nullptr && !context->HasTables()) {
+        // The context logged the tables; a stage built on missing rows would save over the player's progress.
+        engine::Log::Error("InGameManager: no game data, so no stage is built");
+        return;
+    }
+    InitFirstEnter();
+    if (context != nullptr) {
+        context->FirstEnterMain();
+    }
+    // The main HUD is shown and bound here once it exists.
+}
+
+void InGameManager::InitFirstEnter() {
+    const std::string savedCoins = SaveManager::GetString(Const::Save::InGame::CoinAmount, "1");
+    const double amount = Utils::DataUtil::ToCoinValue(savedCoins, engine::CultureInfo::Invariant());
+    const std::string stageKey = SaveManager::GetString(Const::Save::LastCompletedStageKey, FirstStageKey());
+    pendingCoinRestore = amount;
+    if (!CreateStage(stageKey)) {
+        // Nothing was written: the saved stage and balance wait for the content to be mended.
+        pendingCoinRestore.reset();
+        coinAmount = amount;
+        engine::Log::Error("InGameManager: the saved stage '{}' cannot be built; the save is left as it is", stageKey);
+    }
+}
+
+std::optional<InGameManager::PreparedStage> InGameManager::Prepare(const std::string& stageKey) const {
+    if (!stage) {
+        engine::Log::Error("InGameManager: the scene has no Stage to build '{}' in", stageKey);
+        return std::nullopt;
+    }
+    if (stageKey.empty() || !Dataset::StageInfoGameData::HasValue(stageKey)) {
+        engine::Log::Error("InGameManager: '{}' is not a stage of the stage table", stageKey);
+        return std::nullopt;
+    }
+    PreparedStage prepared;
+    prepared.row = Dataset::StageInfoGameData::Get(stageKey);
+    std::optional<StageMapData> mapData = StageLayout::Load(stageKey, prepared.row);
+    if (!mapData) {
+        return std::nullopt;
+    }
+    prepared.mapData = std::make_unique<StageMapData>(std::move(*mapData));
+    return prepared;
+}
+
+bool InGameManager::CreateStage(const std::string& stageKey) {
+    std::optional<PreparedStage> prepared = Prepare(stageKey);
+    if (!prepared) {
+        return false;
+    }
+    return Build(std::move(*prepared));
+}
+
+bool InGameManager::Build(PreparedStage prepared) {
+    // The equipment and uniform services drop their change listeners here once they exist: those belonged to
+    // the old stage's characters.
+    stageData = prepared.row;
+    jobController->Init();
+    stage->CreateMap(*prepared.mapData);
+    InitStage();
+    return true;
+}
+
+void InGameManager::InitStage() {
+    onChairExitCustomer.Clear();
+    upgrader->Init();
+    StageMap* map = stage ? stage->Map() : nullptr;
+    if (map != nullptr) {
+        map->Init();
+    }
+    if (stage) {
+        stage->Init();
+    }
+    statManager->Init();
+    ApplyClampArea();
+
+    // Every entry starts at 1 coin. The first entry's saved balance comes back at once, before anything below
+    // can fail and leave "1" in the save.
+    coinAmount = 0;
+    SetBalance(1);
+    if (pendingCoinRestore) {
+        const double saved = *pendingCoinRestore;
+        pendingCoinRestore.reset();
+        SetBalance(saved);
+    }
+
+    onInitStage.Invoke();
+    onLevelUp.Invoke();
+    // Once they exist: UIManager.HideAllPopup, TutorialManager.ResetTutorial.
+    Observer::OnChangeStage();
+    Observer::InvokeEvent(ObserveType::StageEnter);
+    // The chapter's music starts here once the audio manager exists.
+}
+
+void InGameManager::ApplyClampArea() {
+#ifdef TINDLEBY_HAS_CAM_CONTROLLER
+    StageMap* map = stage ? stage->Map() : nullptr;
+    if (camController != nullptr && map != nullptr && map->ClampArea() != nullptr) {
+        camController->SetClampArea(map->ClampArea());
+    }
+#endif
+}
+
+bool InGameManager::ChangeStage(const std::string& stageKey) {
+    std::optional<PreparedStage> prepared = Prepare(stageKey);
+    if (!prepared) {
+        engine::Log::Error("InGameManager: stays on {}", stageData != nullptr ? stageData->key : std::string("-"));
+        return false;
+    }
+    SaveManager::SetString(Const::Save::LastCompletedStageKey, stageKey);
+    engine::Transform* holder = stage->GetTransform();
+    for (int i = holder->ChildCount() - 1; i >= 0; --i) {
+        engine::GameObject::Destroy(holder->GetChild(i)->GetGameObject());
+    }
+    return Build(std::move(*prepared));
+}
+
+bool InGameManager::ChangeNextStage() {
+    if (stageData == nullptr) {
+        engine::Log::Error("InGameManager: no stage is running, so there is no next stage");
+        return false;
+    }
+    const std::string next = stageData->GetNextStageKey();
+    // Checked before anyone hears of the move: the listeners drop the stage's upgrades.
+    std::optional<PreparedStage> prepared = Prepare(next);
+    if (!prepared) {
+        engine::Log::Error("InGameManager: the next stage '{}' cannot be entered; stays on {}", next, stageData->key);
+        return false;
+    }
+    onChangeNextStage.Invoke();
+    SaveManager::SetString(Const::Save::LastCompletedStageKey, next);
+    engine::Transform* holder = stage->GetTransform();
+    for (int i = holder->ChildCount() - 1; i >= 0; --i) {
+        engine::GameObject::Destroy(holder->GetChild(i)->GetGameObject());
+    }
+    return Build(std::move(*prepared));
+}
+
+bool InGameManager::CompleteStage() {
+    // Online: the last-completed-stage request and the "td_Stage" event come here once the game-server client
+    // and the analytics gate are on main.
+    if (!ChangeNextStage()) {
+        return false;
+    }
+    Observer::InvokeEvent(ObserveType::StageComplete);
+    return true;
+}
+
+void InGameManager::IncreaseCoin(double value) {
+    if (!(value >= 0)) {
+        engine::Log::Error("IncreaseCoin refuses {}: income is never negative", value);
+        return;
+    }
+    SetBalance(coinAmount + value);
+}
+
+void InGameManager::PayCoin(double value) {
+    if (!(value >= 0)) {
+        engine::Log::Error("PayCoin refuses {}: a price is never negative", value);
+        return;
+    }
+    if (value <= coinAmount) {
+        DecreaseCoin(value);
+        return;
+    }
+    engine::Log::Warning("Please Check CanPay");
+}
+
+void InGameManager::DecreaseCoin(double value) {
+    SetBalance(coinAmount - value);
+}
+
+void InGameManager::SetBalance(double value) {
+    coinAmount = Utils::DataUtil::ClampCoin(value);
+    onChangedCoin.Invoke();
+    SaveManager::SetString(Const::Save::InGame::CoinAmount,
+                           Utils::DataUtil::ToCoinString(coinAmount, engine::CultureInfo::Invariant()));
+}
+
+int InGameManager::GetTotalLevelUpCount() const {
+    const StageMap* map = stage ? stage->Map() : nullptr;
+    if (map == nullptr) {
+        return 0;
+    }
+    int total = 0;
+    for (const UpgradeStation* station : map->UpgradeStations()) {
+        total += station->Level();
+    }
+    return total;
+}
+
+float InGameManager::GetCompleteRate() const {
+    const StageMap* map = stage ? stage->Map() : nullptr;
+    if (map == nullptr || stageData == nullptr) {
+        return 0;
+    }
+    const auto stations = map->UpgradeStations();
+    const float target = static_cast<float>(stageData->completeUpgradeValue) * static_cast<float>(stations.size());
+    if (!(target > 0)) {
+        return 0;
+    }
+    return static_cast<float>(GetTotalLevelUpCount()) / target;
+}
+
+bool InGameManager::IsUpgradeLocked(const std::string& key, Dataset::ShopUpgradeType type) const {
+    return IsUpgradeLocked(key, std::span<const Dataset::ShopUpgradeType>(&type, 1));
+}
+
+bool InGameManager::IsUpgradeLocked(const std::string& key, std::span<const Dataset::ShopUpgradeType> types) const {
+    if (stageData == nullptr) {
+        return false;
+    }
+    return std::any_of(stageData->upgradeDatas.begin(), stageData->upgradeDatas.end(), [&](const auto& upgrade) {
+        return upgrade.customKey == key && std::find(types.begin(), types.end(), upgrade.type) != types.end();
+    });
+}
+
+bool InGameManager::HasPath(engine::Vector2Int from, engine::Vector2Int to) const {
+    StageMap* map = stage ? stage->Map() : nullptr;
+    return map != nullptr && map->GetPathFinder().HasPath(from, to);
+}

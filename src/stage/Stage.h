@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/assets/FieldListFwd.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "foundation/util/WeightRandom.h"
+
+#include <string>
+#include <vector>
+
+class StageMap;
+struct StageMapData;
+
+namespace Dataset {
+struct StageProductData;
+}
+
+// The stage being played, found in the main scene. Its children are the map and everything built from it; they
+// are destroyed on every stage change. Pools, spawning and promotions come with the running stage.
+class Stage : public engine::Component {
+public:
+    using ProductEntry = Utils::WeightRandom::WeightData<const Dataset::StageProductData*>;
+
+    std::string_view TypeName() const override { return "Stage"; }
+    static const engine::FieldList<Stage>& Fields();
+
+    // A new child "Map" with a StageMap built from the layout.
+    void CreateMap(const StageMapData& mapData);
+    // At every stage entry, after the map's Init: the orderable products are those of the unlocked stations.
+    void Init();
+
+    StageMap* Map() const { return map.Get(); }
+    bool IsSelfPickupMode() const { return isSelfPickupMode; }
+    const std::vector<ProductEntry>& AvailableProductDataList() const { return availableProductDataList; }
+    int AvailableProductCount() const { return static_cast<int>(availableProductDataList.size()); }
+    std::vector<std::string> GetAvailableProductKeys() const;
+
+protected:
+    bool WantsFrameCallbacks() const override { return false; }
+
+private:
+    engine::Ref<StageMap> map;
+    bool isSelfPickupMode = false;
+    std::vector<ProductEntry> availableProductDataList;
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "stage/characters/EmployeeBase.h"
+
+// The one employee kind of the game's templates ("Prefabs/Employee/NormalEmployee").
+class NormalEmployee : public EmployeeBase {
+public:
+    std::string_view TypeName() const override { return "NormalEmployee"; }
+    static const engine::FieldList<NormalEmployee>& Fields();
+};

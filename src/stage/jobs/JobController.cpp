@@ -1,0 +1,5 @@
+#include "stage/jobs/JobController.h"
+
+void JobController::Init() {
+    onAddJob.Clear();
+}
