@@ -71,15 +71,18 @@ void InGameManager::OnAwake() {
     });
 
     Core::Context* context = Core::Context::Instance();
-    if (context != nullptr && !context->HasTables()) {
+    if (context == nullptr) {
+        // Outside the main scene (a template built on its own): the stage comes with the root context.
+        engine::Log::Info("InGameManager: no root context, so no stage is built");
+        return;
+    }
+    if (!context->HasTables()) {
         // The context logged the tables; a stage built on missing rows would save over the player's progress.
         engine::Log::Error("InGameManager: no game data, so no stage is built");
         return;
     }
     InitFirstEnter();
-    if (context != nullptr) {
-        context->FirstEnterMain();
-    }
+    context->FirstEnterMain();
     // The main HUD is shown and bound here once it exists.
 }
 

@@ -46,7 +46,7 @@ TEST_F(ContextTest, CreationLoadsTablesAndTakesTheDeviceLanguageOnFirstLaunchOnl
     EXPECT_EQ(engine::Localization::CurrentLanguage(), "German");
     EXPECT_EQ(engine::Application::TargetFrameRate(), 60);
     EXPECT_TRUE(sdk::Haptics::IsInitialized());
-    EXPECT_FALSE(context->IsInitialized()) << "only the first-entry step initialises";
+    EXPECT_TRUE(context->IsInitialized()) << "the stage manager of the main scene ran the first-entry step";
     EXPECT_FALSE(context->IsAdsFree());
 
     // A later launch keeps the language the player has.
@@ -135,6 +135,8 @@ TEST_F(ContextTest, LastPlayableStageMovesThePlayerOnlyWhenTheConstantChanged) {
 }
 
 TEST_F(ContextTest, LogoutStampsOnPauseOnlyAfterFirstEntryAndAlwaysOnQuit) {
+    // The context alone, without the stage manager that would run the first-entry step at once.
+    UseContentCopyWith({{"Scenes/Main.json", R"({"roots": ["Prefabs/Scenes/Context"]})"}});
     Context* context = Enter();
     engine::Application::Pause(true);
     EXPECT_FALSE(SaveManager::HasKey(Const::Save::LastLoggedoutDate)) << "not initialised yet";
