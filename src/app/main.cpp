@@ -1,6 +1,11 @@
 #include "engine/core/Log.h"
+#include "foundation/data/StageInfoGameData.h"
 #include "game/root/CommandLine.h"
 #include "game/root/GameHost.h"
+#include "stage/InGameManager.h"
+#include "stage/Stage.h"
+#include "stage/map/StageMap.h"
+#include "stage/map/StageMapReport.h"
 
 #include <atomic>
 #include <csignal>
@@ -73,6 +78,20 @@ int main(int argc, char** argv) {
     Core::GameHost host(*line);
     host.onStatus = [](const std::string& text) { std::cout << text << std::endl; };
     host.stopRequested = [] { return quitSignal != 0; };
+    // Each stage map once, when the stage manager has built it.
+    int64_t printedMap = 0;
+    host.onFrame = [&printedMap] {
+        const InGameManager* manager = InGameManager::Instance();
+        const Stage* stage = manager != nullptr ? manager->GetStage() : nullptr;
+        const StageMap* map = stage != nullptr ? stage->Map() : nullptr;
+        if (map == nullptr || map->InstanceId() == printedMap) {
+            return;
+        }
+        printedMap = map->InstanceId();
+        const std::string key = manager->StageData() != nullptr ? manager->StageData()->key : std::string("-");
+        std::cout << "stage " << key << " built, coins " << manager->CoinAmount() << "\n"
+                  << StageMapReport::Describe(*map) << std::endl;
+    };
     if (!host.Start()) {
         host.Stop();
         std::cerr << "tindleby: cannot start: " << host.Failure() << std::endl;

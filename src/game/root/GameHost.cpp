@@ -165,6 +165,9 @@ void GameHost::Run() {
         }
         engine::Engine::Step(backend->NextFrameDelta());
         ReportChanges();
+        if (onFrame) {
+            onFrame();
+        }
         if (engine::Time::ScaledTime() + 1e-9 >= nextStatus) {
             double real = realSeconds();
             if (real - lastStatusReal >= minRealSecondsBetweenStatus) {

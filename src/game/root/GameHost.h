@@ -44,6 +44,8 @@ public:
     // Called with a short status text at most once per game-second and ten times per real second, and when
     // something happens (the headless run prints it).
     std::function<void(const std::string&)> onStatus;
+    // Called after every frame, for a caller that watches the game (the run prints each stage map).
+    std::function<void()> onFrame;
     // Asked before every frame; true ends the run as the end of --seconds does (a quit signal sets it).
     std::function<bool()> stopRequested;
     // Steady real time in seconds, for pacing the status line; tests replace it.

@@ -12,6 +12,10 @@
 #include "foundation/util/StringUtil.h"
 #include "stage/InGameManager.h"
 
+bool EmployeeBase::IsAvailable() const {
+    return GetGameObject()->ActiveInHierarchy();
+}
+
 void EmployeeBase::Init(const EditorStructureData& data) {
     key = data.key;
     customKey = data.customKey;

@@ -20,6 +20,8 @@ public:
     engine::Vector2Int SpawnCell() const { return spawnCell; }
     // None means any job.
     JobType ProfessionalJobType() const { return professionalJobType; }
+    // The employee's object is active in the hierarchy.
+    bool IsAvailable() const;
 
     // Copies the record; the employee's object is active exactly when no stage-upgrade row of kind
     // AddNewEmployee names its key.
