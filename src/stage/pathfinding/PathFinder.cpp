@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -16,22 +17,37 @@ constexpr int kBorder = 2;
 // A search makes the start node, at most eight nodes per expansion and the result node.
 constexpr std::size_t kMaxNodes = 2 + PathFinder::maxSafeCount * 8;
 
+// Neighbour order N, S, E, W, NE, SE, NW, SW, as the map gives it.
+constexpr int kNeighbourX[8] = {0, 0, 1, -1, 1, 1, -1, -1};
+constexpr int kNeighbourY[8] = {1, -1, 0, 0, 1, -1, 1, -1};
+// Squared distances up to this are looked up rather than taken the root of.
+constexpr std::size_t kMaxDistanceTable = 1u << 16;
+// Whole key values get a bucket each; larger keys share the last one, which keeps the order exact, only slower.
+constexpr int kBucketCount = 2048;
+
+int BucketOf(float key) {
+    if (!(key > 0)) {
+        return 0;
+    }
+    return key >= static_cast<float>(kBucketCount - 1) ? kBucketCount - 1 : static_cast<int>(key);
+}
+
 constexpr std::uint8_t kWalkable = static_cast<std::uint8_t>(TileState::Walkable);
 constexpr std::uint8_t kReachable = static_cast<std::uint8_t>(TileState::Reachable);
 
-// Open order: the smallest key first, and among equal keys the newest, as a sorted list whose comparer never
-// answers "equal" places a new entry in front of its equals.
-struct OpenLater {
-    template <class E> bool operator()(const E& a, const E& b) const {
-        if (a.key != b.key) {
-            return a.key > b.key;
-        }
-        return a.sequence < b.sequence;
-    }
-};
+// Positions in the open list as numbers: a float key mapped to an unsigned order (negative keys below positive
+// ones), then the sequence reversed, then the node. Comparing two of them compares key, then newest first, as a
+// sorted list whose comparer never answers "equal" orders a new entry in front of its equals.
+std::uint64_t OpenOrder(float key, std::uint32_t sequence, int node) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &key, sizeof bits);
+    bits = (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+    return static_cast<std::uint64_t>(bits) << 32 | static_cast<std::uint64_t>(0xFFFFu - sequence) << 16 |
+           static_cast<std::uint64_t>(node);
+}
 
-template <class E> bool OpensBefore(const E& a, const E& b) {
-    return OpenLater()(b, a);
+int NodeOf(std::uint64_t order) {
+    return static_cast<int>(order & 0xFFFFu);
 }
 
 } // namespace
@@ -50,10 +66,9 @@ PathFinder::PathFinder(const StageMapBase* stageMap)
 }
 
 PathFinder::PathFinder(const StageMapBase* stageMap, int diagonal) : diagonalWeight(diagonal), map(stageMap) {
-    nodes.reserve(kMaxNodes);
-    nextSameCell.reserve(kMaxNodes);
-    isOpen.reserve(kMaxNodes);
-    openKey.reserve(kMaxNodes);
+    static_assert(kMaxNodes < 0xFFFF, "node numbers and sequences must fit the open order's 16 bits");
+    nodes.resize(kMaxNodes);
+    openBuckets.resize(kBucketCount);
 }
 
 void PathFinder::SetMap(const StageMapBase* stageMap) {
@@ -126,6 +141,17 @@ void PathFinder::RefreshGrid() {
     for (const auto& [cell, state] : cells) {
         states[static_cast<std::size_t>(IndexOf(cell))] = static_cast<std::uint8_t>(state);
     }
+    for (int k = 0; k < 8; ++k) {
+        neighbourOffset[k] = kNeighbourY[k] * width + kNeighbourX[k];
+    }
+    // The estimate by squared distance, computed as GetHeuristic computes it, so the lookup gives the same floats.
+    const std::size_t largest =
+        std::min(static_cast<std::size_t>(width) * width + static_cast<std::size_t>(height) * height + 1,
+                 kMaxDistanceTable);
+    distanceTable.resize(largest);
+    for (std::size_t squared = 0; squared < largest; ++squared) {
+        distanceTable[squared] = 5.0f * std::sqrt(static_cast<float>(squared));
+    }
     closedStamp.assign(size, 0);
     openStamp.assign(size, 0);
     openHead.assign(size, -1);
@@ -170,11 +196,13 @@ std::optional<PathFinder::Path> PathFinder::Search(engine::Vector2Int from, engi
         std::fill(openStamp.begin(), openStamp.end(), 0);
         stamp = 1;
     }
-    nodes.clear();
-    nextSameCell.clear();
-    isOpen.clear();
-    openKey.clear();
-    open.clear();
+    nodeCount = 0;
+    for (int bucket = lowestBucket; bucket <= highestBucket; ++bucket) {
+        openBuckets[static_cast<std::size_t>(bucket)].clear();
+    }
+    lowestBucket = kBucketCount;
+    highestBucket = -1;
+    openCount = 0;
     std::uint32_t sequence = 0;
 
     const int toIndex = IndexOf(to);
@@ -183,106 +211,135 @@ std::optional<PathFinder::Path> PathFinder::Search(engine::Vector2Int from, engi
     const int fromX = from.x - originX;
     const int fromY = from.y - originY;
     const bool fromInside = fromX >= 1 && fromY >= 1 && fromX < width - 1 && fromY < height - 1;
-
-    const auto addOpen = [&](int node) {
-        const OpenEntry entry{nodes[static_cast<std::size_t>(node)].Final(), ++sequence, node};
-        openKey[static_cast<std::size_t>(node)] = entry;
-        open.push_back(entry);
-        std::push_heap(open.begin(), open.end(), OpenLater());
+    const int targetX = to.x - originX;
+    const int targetY = to.y - originY;
+    const auto add = [&](int parent, int index, int x, int y, int goal, float heuristic) -> SearchNode& {
+        SearchNode& node = nodes[static_cast<std::size_t>(nodeCount++)];
+        node = {parent, index, x, y, goal, -1, heuristic, false, 0};
+        return node;
     };
-    const auto makeNode = [&](const Node* parent, engine::Vector2Int cell, int weight) {
-        nodes.emplace_back(parent, cell, weight, GetHeuristic(cell, to));
-        nextSameCell.push_back(-1);
-        isOpen.push_back(false);
-        openKey.push_back({});
-        return static_cast<int>(nodes.size()) - 1;
-    };
-
-    addOpen(makeNode(nullptr, from, 0));
-    isOpen[0] = true;
-    if (const int index = IndexOf(from); index >= 0) {
-        openStamp[static_cast<std::size_t>(index)] = stamp;
-        openHead[static_cast<std::size_t>(index)] = 0;
-    }
-
-    const Node* resultNode = nullptr;
-    int expanded = 0;
-    while (!open.empty()) {
-        if (expanded == maxSafeCount) {
-            break;
+    const auto push = [&](int parent, int index, int x, int y, int goal) {
+        const int dx = x - targetX;
+        const int dy = y - targetY;
+        const auto squared = static_cast<std::size_t>(dx * dx + dy * dy);
+        const float heuristic =
+            squared < distanceTable.size() ? distanceTable[squared] : GetHeuristic({x, y}, {targetX, targetY});
+        const int number = nodeCount;
+        SearchNode& node = add(parent, index, x, y, goal, heuristic);
+        node.isOpen = true;
+        node.order = OpenOrder(heuristic + static_cast<float>(goal), ++sequence, number);
+        if (index >= 0) {
+            const auto at = static_cast<std::size_t>(index);
+            if (openStamp[at] != stamp) {
+                openStamp[at] = stamp;
+                openHead[at] = -1;
+            }
+            node.nextSameCell = openHead[at];
+            openHead[at] = number;
         }
-        std::pop_heap(open.begin(), open.end(), OpenLater());
-        const int current = open.back().node;
-        open.pop_back();
-        isOpen[static_cast<std::size_t>(current)] = false;
-        const Node* expandedNode = &nodes[static_cast<std::size_t>(current)];
-        const engine::Vector2Int cell = expandedNode->Cell;
-        const int cellIndex = IndexOf(cell);
+        const int bucket = BucketOf(heuristic + static_cast<float>(goal));
+        openBuckets[static_cast<std::size_t>(bucket)].push_back(node.order);
+        lowestBucket = std::min(lowestBucket, bucket);
+        highestBucket = std::max(highestBucket, bucket);
+        ++openCount;
+    };
+    const auto popFirst = [&]() {
+        while (openBuckets[static_cast<std::size_t>(lowestBucket)].empty()) {
+            ++lowestBucket;
+        }
+        std::vector<std::uint64_t>& bucket = openBuckets[static_cast<std::size_t>(lowestBucket)];
+        std::size_t best = 0;
+        for (std::size_t i = 1; i < bucket.size(); ++i) {
+            if (bucket[i] < bucket[best]) {
+                best = i;
+            }
+        }
+        const std::uint64_t order = bucket[best];
+        bucket[best] = bucket.back();
+        bucket.pop_back();
+        --openCount;
+        return NodeOf(order);
+    };
+
+    push(-1, IndexOf(from), fromX, fromY, 0);
+
+    int result = -1;
+    int expanded = 0;
+    while (openCount > 0 && expanded < maxSafeCount) {
+        const int current = popFirst();
+        SearchNode& here = nodes[static_cast<std::size_t>(current)];
+        here.isOpen = false;
+        const int cellIndex = here.cell;
+        const int x = here.x;
+        const int y = here.y;
         if (cellIndex >= 0) {
             closedStamp[static_cast<std::size_t>(cellIndex)] = stamp;
         }
         ++expanded;
-        const bool hasNeighbours = cell != from || fromInside;
-        if (!hasNeighbours) {
+        if (current == 0 && !fromInside) {
             continue;
         }
-        const auto isClosed = [&](int index) { return closedStamp[static_cast<std::size_t>(index)] == stamp; };
 
-        if (toExactlyReachable && std::abs(to.x - cell.x) <= 1 && std::abs(to.y - cell.y) <= 1 && !isClosed(toIndex)) {
-            const int weight = GetWeight(cell, to);
-            resultNode = &nodes[static_cast<std::size_t>(makeNode(expandedNode, to, weight))];
+        if (toExactlyReachable && std::abs(targetX - x) <= 1 && std::abs(targetY - y) <= 1 &&
+            closedStamp[static_cast<std::size_t>(toIndex)] != stamp) {
+            const int weight = std::abs(targetX - x) + std::abs(targetY - y) == 2 ? diagonalWeight : defaultWeight;
+            add(current, toIndex, targetX, targetY, here.goal + weight, 0);
+            result = nodeCount - 1;
             break;
         }
 
-        for (const engine::Vector2Int near : StageMapBase::GetNearCells(cell)) {
-            const int nearIndex = IndexOf(near);
-            if ((StateAt(nearIndex) & kWalkable) == 0 || StateAt(nearIndex) == kUndefined || isClosed(nearIndex)) {
+        for (int k = 0; k < 8; ++k) {
+            const int nearIndex = cellIndex + neighbourOffset[k];
+            const std::uint8_t state = states[static_cast<std::size_t>(nearIndex)];
+            if ((state & kWalkable) == 0 || state == kUndefined ||
+                closedStamp[static_cast<std::size_t>(nearIndex)] == stamp) {
                 continue;
             }
-            const int weight = GetWeight(cell, near);
-            if (near == to) {
-                resultNode = &nodes[static_cast<std::size_t>(makeNode(expandedNode, near, weight))];
+            const int goal = here.goal + (k < 4 ? defaultWeight : diagonalWeight);
+            const int nearX = x + kNeighbourX[k];
+            const int nearY = y + kNeighbourY[k];
+            if (nearIndex == toIndex) {
+                add(current, nearIndex, nearX, nearY, goal, 0);
+                result = nodeCount - 1;
                 break;
             }
-            const int goal = weight + expandedNode->Goal;
             // The first open node of that cell, in open order, that the new way beats.
             int better = -1;
             if (openStamp[static_cast<std::size_t>(nearIndex)] == stamp) {
-                for (int at = openHead[static_cast<std::size_t>(nearIndex)]; at >= 0;
-                     at = nextSameCell[static_cast<std::size_t>(at)]) {
-                    if (!isOpen[static_cast<std::size_t>(at)] || nodes[static_cast<std::size_t>(at)].Goal <= goal) {
+                for (int other = openHead[static_cast<std::size_t>(nearIndex)]; other >= 0;
+                     other = nodes[static_cast<std::size_t>(other)].nextSameCell) {
+                    const SearchNode& candidate = nodes[static_cast<std::size_t>(other)];
+                    if (!candidate.isOpen || candidate.goal <= goal) {
                         continue;
                     }
-                    if (better < 0) {
-                        better = at;
-                        continue;
-                    }
-                    if (OpensBefore(openKey[static_cast<std::size_t>(at)], openKey[static_cast<std::size_t>(better)])) {
-                        better = at;
+                    if (better < 0 || candidate.order < nodes[static_cast<std::size_t>(better)].order) {
+                        better = other;
                     }
                 }
             }
             if (better >= 0) {
-                nodes[static_cast<std::size_t>(better)].ChangeParent(expandedNode, weight);
+                nodes[static_cast<std::size_t>(better)].parent = current;
+                nodes[static_cast<std::size_t>(better)].goal = goal;
                 continue;
             }
-            const int node = makeNode(expandedNode, near, weight);
-            isOpen[static_cast<std::size_t>(node)] = true;
-            if (openStamp[static_cast<std::size_t>(nearIndex)] != stamp) {
-                openStamp[static_cast<std::size_t>(nearIndex)] = stamp;
-                openHead[static_cast<std::size_t>(nearIndex)] = -1;
-            }
-            nextSameCell[static_cast<std::size_t>(node)] = openHead[static_cast<std::size_t>(nearIndex)];
-            openHead[static_cast<std::size_t>(nearIndex)] = node;
-            addOpen(node);
+            push(current, nearIndex, nearX, nearY, goal);
         }
-        if (resultNode != nullptr) {
+        if (result >= 0) {
             break;
         }
     }
     lastExpanded = expanded;
-    if (resultNode == nullptr) {
+    if (result < 0) {
         return std::nullopt;
     }
-    return GetPaths(*resultNode);
+    int length = 0;
+    for (int node = result; node >= 0; node = nodes[static_cast<std::size_t>(node)].parent) {
+        ++length;
+    }
+    Path path(static_cast<std::size_t>(length));
+    for (int node = result; node >= 0; node = nodes[static_cast<std::size_t>(node)].parent) {
+        const SearchNode& at = nodes[static_cast<std::size_t>(node)];
+        path[static_cast<std::size_t>(--length)] = {at.x + originX, at.y + originY};
+    }
+    return path;
 }

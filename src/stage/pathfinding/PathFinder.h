@@ -72,11 +72,6 @@ private:
             return CellHash()(pair.first) * 1000003u ^ CellHash()(pair.second);
         }
     };
-    struct OpenEntry {
-        float key;
-        std::uint32_t sequence;
-        int node;
-    };
 
     void RefreshGrid();
     std::uint8_t StateAt(int index) const { return states[static_cast<std::size_t>(index)]; }
@@ -97,15 +92,33 @@ private:
     int height = 0;
     std::vector<std::uint8_t> states;
 
+    // One node of a search. `order` is its place in the open list as one number: the key's bits, then the
+    // sequence reversed, so the smallest number is the smallest key and, among equal keys, the newest node.
+    struct SearchNode {
+        int parent;       // -1 for the start
+        int cell;         // index into the flat grid, -1 off it
+        int x;            // cell relative to the grid's origin
+        int y;
+        int goal;
+        int nextSameCell; // the next node of the same cell, newest first
+        float heuristic;
+        bool isOpen;
+        std::uint64_t order;
+    };
     // Per-search scratch, stamped so that nothing is cleared between searches.
     std::uint32_t stamp = 0;
     std::vector<std::uint32_t> closedStamp;
     std::vector<std::uint32_t> openStamp;
     std::vector<int> openHead;
-    std::vector<Node> nodes;
-    std::vector<int> nextSameCell;
-    std::vector<bool> isOpen;
-    std::vector<OpenEntry> openKey; // each open node's key and sequence, kept when it is re-parented
-    std::vector<OpenEntry> open;
+    std::vector<SearchNode> nodes; // sized once for the most a search can make
+    int nodeCount = 0;
+    // The open list as buckets of whole key values, each an unsorted list of `order` values: a new node goes to
+    // the bucket of its key, the next node is the smallest order of the lowest bucket that holds one.
+    std::vector<std::vector<std::uint64_t>> openBuckets;
+    int lowestBucket = 0;
+    int highestBucket = -1;
+    int openCount = 0;
+    int neighbourOffset[8] = {};
+    std::vector<float> distanceTable;
     int lastExpanded = 0;
 };
