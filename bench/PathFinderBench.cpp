@@ -1,10 +1,11 @@
 // The stage path finder against Boost.Graph's astar_search on the same grids and queries, with the same step costs
 // (1 straight, the table's diagonal weight 1) and the same estimate (5 x the straight-line distance), each search
-// stopping at its target. Grids: a 64 x 64 floor with 25% of its cells blocked (fixed seed), and the grids of the
-// shipped stage layouts with the walks their customers and employees make. Synthetic queries are pairs whose
-// shortest route has 10, 50 or 95 cells, and pairs whose route exists but lies beyond the finder's 100 expansions.
-// Ours runs with its cache emptied before every query, and separately answering from the cache. The counter
-// "found" is the share of queries that got a route.
+// stopping at its target; Boost.Graph also with the Chebyshev distance, the estimate that never overshoots at these
+// costs and spares its A* the re-opening of closed vertices that an overshooting estimate causes. Grids: a 64 x 64
+// floor with 25% of its cells blocked (fixed seed), and the grids of the shipped stage layouts with the walks their
+// customers and employees make. Synthetic queries are pairs whose shortest route has 10, 50 or 95 cells, and pairs
+// whose route exists but lies beyond the finder's 100 expansions. Ours runs with its cache emptied before every query,
+// and separately answering from the cache. The counter "found" is the share of queries that got a route.
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -33,7 +34,7 @@
 #include <boost/graph/astar_search.hpp>
 #include <cmath>
 #include <cstdint>
-#include <deque>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -102,8 +103,10 @@ public:
 
     bool Has(Vector2Int cell) const { return indexByCell.contains(cell); }
 
-    // The number of cells on the route, 0 when there is none.
-    std::size_t FindPath(Vector2Int from, Vector2Int to) {
+    // The number of cells on the route, 0 when there is none. `exact`: the estimate is the Chebyshev distance
+    // (the true cost on an open floor when diagonal steps cost 1, so never too high), as Boost.Graph's A* is meant
+    // to be used; otherwise the finder's own estimate, 5 x the straight-line distance.
+    std::size_t FindPath(Vector2Int from, Vector2Int to, bool exact = false) {
         if (!Has(from) || !Has(to)) {
             return 0;
         }
@@ -114,7 +117,7 @@ public:
         }
         try {
             boost::astar_search(
-                graph, start, Heuristic{&cells, to},
+                graph, start, Heuristic{&cells, to, exact},
                 boost::visitor(GoalVisitor{goal})
                     .predecessor_map(
                         boost::make_iterator_property_map(predecessors.begin(), boost::get(boost::vertex_index, graph)))
@@ -130,7 +133,10 @@ public:
         } catch (const FoundGoal&) {
             std::size_t count = 1;
             for (Vertex at = goal; at != start; at = predecessors[at]) {
-                ++count;
+                if (++count > cells.size()) {
+                    std::fprintf(stderr, "predecessor chain without end from %zu\n", static_cast<std::size_t>(goal));
+                    return 0;
+                }
             }
             return count;
         }
@@ -151,8 +157,16 @@ private:
     struct Heuristic : boost::astar_heuristic<Graph, float> {
         const std::vector<Vector2Int>* cells;
         Vector2Int target;
-        Heuristic(const std::vector<Vector2Int>* all, Vector2Int to) : cells(all), target(to) {}
-        float operator()(Vertex v) const { return PathFinder::GetHeuristic((*cells)[v], target); }
+        bool exact;
+        Heuristic(const std::vector<Vector2Int>* all, Vector2Int to, bool chebyshev)
+            : cells(all), target(to), exact(chebyshev) {}
+        float operator()(Vertex v) const {
+            const Vector2Int cell = (*cells)[v];
+            if (exact) {
+                return static_cast<float>(std::max(std::abs(cell.x - target.x), std::abs(cell.y - target.y)));
+            }
+            return PathFinder::GetHeuristic(cell, target);
+        }
     };
 
     Graph graph;
@@ -167,14 +181,13 @@ private:
 // Shortest route lengths in cells from one start, by breadth-first search (every step costs 1 here).
 std::unordered_map<Vector2Int, int, CellHash> RouteCells(const StageMapBase& map, Vector2Int from) {
     std::unordered_map<Vector2Int, int, CellHash> cells{{from, 1}};
-    std::deque<Vector2Int> walk{from};
-    while (!walk.empty()) {
-        const Vector2Int cell = walk.front();
-        walk.pop_front();
+    std::vector<Vector2Int> order{from};
+    for (std::size_t next = 0; next < order.size(); ++next) {
+        const Vector2Int cell = order[next];
         for (const Vector2Int near : StageMapBase::GetNearCells(cell)) {
             if (map.HasTileState(near, TileState::Walkable) && !cells.contains(near)) {
                 cells.emplace(near, cells.at(cell) + 1);
-                walk.push_back(near);
+                order.push_back(near);
             }
         }
     }
@@ -215,30 +228,43 @@ private:
 
     BenchGrid* NewGrid(const std::string& name) { return engine::GameObject::Create(name)->AddComponent<BenchGrid>(); }
 
+    // A 64 x 64 floor with a quarter of its cells blocked: seven walls across it, open at alternate ends, make
+    // the long routes wind (95 cells happen only so on a floor this size), and random cells make up the rest.
     void MakeSynthetic() {
         BenchGrid* grid = NewGrid("Synthetic");
         std::mt19937 random(64642026);
+        std::vector<Vector2Int> open;
         for (int y = 0; y < kSide; ++y) {
             for (int x = 0; x < kSide; ++x) {
-                grid->Set({x, y}, random() % 4 == 0 ? TileState::None : TileState::Default);
+                const bool wall = y % 8 == 7 && y < kSide - 1 && ((y / 8) % 2 == 0 ? x < kSide - 8 : x >= 8);
+                grid->Set({x, y}, wall ? TileState::None : TileState::Default);
+                if (!wall) {
+                    open.push_back({x, y});
+                }
             }
         }
+        std::shuffle(open.begin(), open.end(), random);
+        const std::size_t blocked = kSide * kSide / 4 - (kSide * kSide - open.size());
+        for (std::size_t i = 0; i < blocked; ++i) {
+            grid->Set(open[i], TileState::None);
+        }
+
         PathFinder ours(grid, kDiagonalWeight);
         std::vector<Query> byLength[3];
         const int lengths[3] = {10, 50, 95};
         std::vector<Query> capFailures;
-        for (int attempt = 0; attempt < 4000; ++attempt) {
+        for (int attempt = 0; attempt < 2000; ++attempt) {
             const Vector2Int from{static_cast<int>(random() % kSide), static_cast<int>(random() % kSide)};
             if (!grid->HasTileState(from, TileState::Walkable)) {
                 continue;
             }
             for (const auto& [to, cells] : RouteCells(*grid, from)) {
                 for (int i = 0; i < 3; ++i) {
-                    if (cells == lengths[i] && byLength[i].size() < kQueriesPerSet && random() % 8 == 0) {
+                    if (cells == lengths[i] && byLength[i].size() < kQueriesPerSet && random() % 4 == 0) {
                         byLength[i].push_back({from, to});
                     }
                 }
-                if (cells >= 30 && cells <= 60 && capFailures.size() < kQueriesPerSet && random() % 16 == 0) {
+                if (cells >= 40 && capFailures.size() < kQueriesPerSet && random() % 16 == 0) {
                     ours.CacheClear();
                     if (!ours.HasPath(from, to) && ours.LastExpandedCount() == PathFinder::maxSafeCount) {
                         capFailures.push_back({from, to});
@@ -336,7 +362,7 @@ void Ours(benchmark::State& state, std::size_t index, bool withCache) {
     state.counters["found"] = benchmark::Counter(static_cast<double>(found), benchmark::Counter::kAvgIterations);
 }
 
-void Boost(benchmark::State& state, std::size_t index) {
+void Boost(benchmark::State& state, std::size_t index, bool exact) {
     Scenario& scenario = World::Get().scenarios[index];
     if (scenario.queries.empty()) {
         state.SkipWithError("no queries of this kind on the grid");
@@ -347,7 +373,7 @@ void Boost(benchmark::State& state, std::size_t index) {
     for (auto _ : state) {
         const Query& query = scenario.queries[i];
         i = (i + 1) % scenario.queries.size();
-        const std::size_t cells = scenario.boost->FindPath(query.from, query.to);
+        const std::size_t cells = scenario.boost->FindPath(query.from, query.to, exact);
         found += cells > 0 ? 1 : 0;
         benchmark::DoNotOptimize(cells);
     }
@@ -365,7 +391,8 @@ int main(int argc, char** argv) {
         const std::string& name = scenarios[i].name;
         benchmark::RegisterBenchmark(("PathFinder/" + name).c_str(), Ours, i, false);
         benchmark::RegisterBenchmark(("PathFinderCached/" + name).c_str(), Ours, i, true);
-        benchmark::RegisterBenchmark(("BoostAstar/" + name).c_str(), Boost, i);
+        benchmark::RegisterBenchmark(("BoostAstar/" + name).c_str(), Boost, i, false);
+        benchmark::RegisterBenchmark(("BoostAstarChebyshev/" + name).c_str(), Boost, i, true);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -155,6 +155,7 @@ void PathFinder::RefreshGrid() {
     closedStamp.assign(size, 0);
     openStamp.assign(size, 0);
     openHead.assign(size, -1);
+    openGoalBound.assign(size, 0);
     stamp = 0;
     gridVersion = grid->GridVersion();
     hasGrid = true;
@@ -233,9 +234,11 @@ std::optional<PathFinder::Path> PathFinder::Search(engine::Vector2Int from, engi
             if (openStamp[at] != stamp) {
                 openStamp[at] = stamp;
                 openHead[at] = -1;
+                openGoalBound[at] = goal;
             }
             node.nextSameCell = openHead[at];
             openHead[at] = number;
+            openGoalBound[at] = std::max(openGoalBound[at], goal);
         }
         const int bucket = BucketOf(heuristic + static_cast<float>(goal));
         openBuckets[static_cast<std::size_t>(bucket)].push_back(node.order);
@@ -305,21 +308,28 @@ std::optional<PathFinder::Path> PathFinder::Search(engine::Vector2Int from, engi
             }
             // The first open node of that cell, in open order, that the new way beats.
             int better = -1;
-            if (openStamp[static_cast<std::size_t>(nearIndex)] == stamp) {
-                for (int other = openHead[static_cast<std::size_t>(nearIndex)]; other >= 0;
-                     other = nodes[static_cast<std::size_t>(other)].nextSameCell) {
+            const auto near = static_cast<std::size_t>(nearIndex);
+            if (openStamp[near] == stamp && openGoalBound[near] > goal) {
+                int largest = 0;
+                for (int other = openHead[near]; other >= 0; other = nodes[static_cast<std::size_t>(other)].nextSameCell) {
                     const SearchNode& candidate = nodes[static_cast<std::size_t>(other)];
-                    if (!candidate.isOpen || candidate.goal <= goal) {
+                    if (!candidate.isOpen) {
+                        continue;
+                    }
+                    largest = std::max(largest, candidate.goal);
+                    if (candidate.goal <= goal) {
                         continue;
                     }
                     if (better < 0 || candidate.order < nodes[static_cast<std::size_t>(better)].order) {
                         better = other;
                     }
                 }
+                openGoalBound[near] = largest;
             }
             if (better >= 0) {
                 nodes[static_cast<std::size_t>(better)].parent = current;
                 nodes[static_cast<std::size_t>(better)].goal = goal;
+                // The bound may now be too high, which only costs a walk.
                 continue;
             }
             push(current, nearIndex, nearX, nearY, goal);

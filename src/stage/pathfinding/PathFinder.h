@@ -110,6 +110,9 @@ private:
     std::vector<std::uint32_t> closedStamp;
     std::vector<std::uint32_t> openStamp;
     std::vector<int> openHead;
+    // Per cell, at least the largest Goal of its open nodes: a new way no shorter than that re-parents nothing, so
+    // the walk over the cell's nodes is skipped.
+    std::vector<int> openGoalBound;
     std::vector<SearchNode> nodes; // sized once for the most a search can make
     int nodeCount = 0;
     // The open list as buckets of whole key values, each an unsorted list of `order` values: a new node goes to

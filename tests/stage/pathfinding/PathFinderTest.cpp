@@ -303,9 +303,12 @@ TEST_F(PathFinderTest, AnswersExactlyAsThePlainSortedListSearchOnRandomGrids) {
     const TileState states[] = {TileState::Default, TileState::Default,   TileState::Default,
                                 TileState::None,    TileState::Reachable, TileState::Walkable | TileState::Reachable};
     int routes = 0;
+    int capped = 0;
     for (int round = 0; round < 300; ++round) {
-        const int width = 4 + static_cast<int>(random() % 14);
-        const int height = 4 + static_cast<int>(random() % 14);
+        // Some grids are large enough for searches that hit the expansion cap.
+        const int side = round % 10 == 0 ? 40 : 18;
+        const int width = 4 + static_cast<int>(random() % static_cast<unsigned>(side - 4));
+        const int height = 4 + static_cast<int>(random() % static_cast<unsigned>(side - 4));
         std::vector<std::string> blank(static_cast<std::size_t>(height),
                                        std::string(static_cast<std::size_t>(width), ' '));
         grid->Paint(blank);
@@ -328,9 +331,11 @@ TEST_F(PathFinderTest, AnswersExactlyAsThePlainSortedListSearchOnRandomGrids) {
                 << "round " << round << ", from (" << from.x << ", " << from.y << ") to (" << to.x << ", " << to.y
                 << "), diagonal weight " << diagonal;
             routes += expected.has_value() ? 1 : 0;
+            capped += finder.LastExpandedCount() == PathFinder::maxSafeCount ? 1 : 0;
         }
     }
     EXPECT_GT(routes, 1000) << "the grids should mostly have routes, or the comparison proves little";
+    EXPECT_GT(capped, 0) << "some searches should reach the cap";
 }
 
 } // namespace
