@@ -5,16 +5,23 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/text/CultureInfo.h"
+#include "engine/time/Clock.h"
 #include "foundation/data/StageInfoGameData.h"
 #include "foundation/save/Const.h"
 #include "foundation/save/SaveManager.h"
+#include "foundation/util/CommonUtil.h"
 #include "foundation/util/DataUtil.h"
 #include "foundation/util/Observer.h"
+#include "foundation/util/StringUtil.h"
 #include "game/root/Context.h"
+#include "game/server/NetworkHelper.h"
+#include "game/services/UserService.h"
 #include "stage/Stage.h"
 #include "stage/StageUpgradeManager.h"
 #include "stage/StatManager.h"
+#include "stage/input/CamController.h"
 #include "stage/jobs/JobController.h"
 #include "stage/map/StageLayout.h"
 #include "stage/map/StageMap.h"
@@ -24,12 +31,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-#if __has_include("stage/input/CamController.h")
-#include "engine/render/Camera.h"
-#include "stage/input/CamController.h"
-#define TINDLEBY_HAS_CAM_CONTROLLER 1
-#endif
 
 namespace {
 
@@ -45,6 +46,10 @@ InGameManager::InGameManager() = default;
 Stage* InGameManager::GetStage() const {
     return stage.Get();
 }
+
+CamController* InGameManager::GetCamController() const {
+    return camController.Get();
+}
 InGameManager::~InGameManager() = default;
 
 const engine::FieldList<InGameManager>& InGameManager::Fields() {
@@ -53,11 +58,9 @@ const engine::FieldList<InGameManager>& InGameManager::Fields() {
 }
 
 void InGameManager::OnAwake() {
-#ifdef TINDLEBY_HAS_CAM_CONTROLLER
     if (engine::Camera* camera = engine::Camera::Main()) {
         camController = camera->GetComponent<CamController>();
     }
-#endif
     stage = engine::SceneManager::FindObjectOfType<Stage>();
     jobController = std::make_unique<JobController>();
     upgrader = std::make_unique<StageUpgradeManager>(*this);
@@ -68,6 +71,14 @@ void InGameManager::OnAwake() {
             return std::nullopt;
         }
         return manager->StageData()->key;
+    });
+    // Until a stage runs, the key the save names: the analytics of the first-entry step still get a stage.
+    Utils::CommonUtil::SetRunningStageKeyProvider([]() -> std::string {
+        const InGameManager* manager = InGameManager::Instance();
+        if (manager != nullptr && manager->StageData() != nullptr) {
+            return manager->StageData()->key;
+        }
+        return SaveManager::GetString(Const::Save::LastCompletedStageKey, FirstStageKey());
     });
 
     Core::Context* context = Core::Context::Instance();
@@ -127,8 +138,8 @@ bool InGameManager::CreateStage(const std::string& stageKey) {
 }
 
 bool InGameManager::Build(PreparedStage prepared) {
-    // The equipment and uniform services drop their change listeners here once they exist: those belonged to
-    // the old stage's characters.
+    // The equipment and uniform services' change listeners belonged to the old stage's characters; they are
+    // dropped here once those services have change callbacks.
     stageData = prepared.row;
     jobController->Init();
     stage->CreateMap(*prepared.mapData);
@@ -168,12 +179,10 @@ void InGameManager::InitStage() {
 }
 
 void InGameManager::ApplyClampArea() {
-#ifdef TINDLEBY_HAS_CAM_CONTROLLER
     StageMap* map = stage ? stage->Map() : nullptr;
-    if (camController != nullptr && map != nullptr && map->ClampArea() != nullptr) {
-        camController->SetClampArea(map->ClampArea());
+    if (CamController* controller = camController.Get(); controller != nullptr && map != nullptr) {
+        controller->SetClampArea(map->ClampArea());
     }
-#endif
 }
 
 bool InGameManager::ChangeStage(const std::string& stageKey) {
@@ -212,8 +221,14 @@ bool InGameManager::ChangeNextStage() {
 }
 
 bool InGameManager::CompleteStage() {
-    // Online: the last-completed-stage request and the "td_Stage" event come here once the game-server client
-    // and the analytics gate are on main.
+    if (stageData != nullptr && NetworkHelper::IsConnectedNetwork()) {
+        if (!UserService::IsGuest()) {
+            UserService::SendLastCompletedStageAPI();
+        }
+        Utils::CommonUtil::AnalyticsLogEvent(Const::Analytics::Stage, "Complete",
+                                             stageData->key + "_" +
+                                                 Utils::StringUtil::ToDateTimeString(engine::Clock::Now()));
+    }
     if (!ChangeNextStage()) {
         return false;
     }

@@ -54,7 +54,8 @@ public:
     void InitStage();
     bool ChangeStage(const std::string& stageKey);
     bool ChangeNextStage();
-    // The chapter screen collects a completed stage: on to the next one. False when it cannot be entered.
+    // The chapter screen collects a completed stage: online, the server and analytics hear of it; then on to the
+    // next stage. False when that cannot be entered.
     bool CompleteStage();
 
     int GetTotalLevelUpCount() const;
@@ -65,7 +66,7 @@ public:
     bool IsUpgradeLocked(const std::string& key, std::span<const Dataset::ShopUpgradeType> types) const;
     bool HasPath(engine::Vector2Int from, engine::Vector2Int to) const;
 
-    CamController* GetCamController() const { return camController; }
+    CamController* GetCamController() const;
     Stage* GetStage() const;
     const Dataset::StageInfoGameData* StageData() const { return stageData; }
     StageUpgradeManager& Upgrader() { return *upgrader; }
@@ -103,7 +104,7 @@ private:
     engine::Event<> onChangeNextStage;
     engine::Event<CustomerChair*> onChairExitCustomer;
 
-    CamController* camController = nullptr;
+    engine::Ref<CamController> camController;
     double coinAmount = 0;
     engine::Ref<Stage> stage;
     const Dataset::StageInfoGameData* stageData = nullptr;
