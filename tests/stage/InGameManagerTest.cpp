@@ -10,11 +10,15 @@
 #include "foundation/save/Const.h"
 #include "foundation/save/SaveManager.h"
 #include "foundation/util/Observer.h"
+#include "foundation/util/RectArea.h"
 #include "game/GameFixture.h"
 #include "game/root/Context.h"
+#include "sdk/Analytics.h"
+#include "sdk/NetworkReachability.h"
 #include "stage/Stage.h"
 #include "stage/StageUpgradeManager.h"
 #include "stage/characters/EmployeeBase.h"
+#include "stage/input/CamController.h"
 #include "stage/map/LayoutFixture.h"
 #include "stage/map/StageMap.h"
 #include "stage/structures/CustomerTable.h"
@@ -23,6 +27,7 @@
 #include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 namespace {
@@ -241,6 +246,45 @@ TEST_F(InGameManagerTest, CompleteStageMovesOnAndRaisesStageCompleteOnlyWhenItMo
     EXPECT_EQ(RunningKey(*manager), "STAGE002007");
     EXPECT_EQ(SaveManager::GetString(kStageKey), "STAGE002007");
     EXPECT_EQ(completed, 1);
+}
+
+std::vector<nlohmann::json> StageEvents() {
+    std::vector<nlohmann::json> events;
+    for (const std::string& line : sdk::Analytics::SentLines()) {
+        nlohmann::json entry = nlohmann::json::parse(line, nullptr, false);
+        if (entry.is_object() && entry.value("name", "") == Const::Analytics::Stage) {
+            events.push_back(entry);
+        }
+    }
+    return events;
+}
+
+TEST_F(InGameManagerTest, ACompletedStageIsLoggedOnlineOnlyAndTheMoveHappensEitherWay) {
+    InGameManager* manager = Enter();
+    sdk::Analytics::SetAnalyticsCollectionEnabled(true); // the start-up scene turns it on; this test skips it
+    sdk::NetworkReachability::SetInterfaceSource([] {
+        return std::vector<sdk::NetworkInterfaceInfo>{{"eth0", true, true, false, true}};
+    });
+    ASSERT_TRUE(manager->CompleteStage());
+    std::vector<nlohmann::json> events = StageEvents();
+    ASSERT_EQ(events.size(), 1u);
+    const std::string complete = events[0]["parameters"].value("Complete", "");
+    EXPECT_EQ(complete.rfind("STAGE001001_2026-06-15 ", 0), 0u) << complete << ": the completed stage and the time";
+
+    sdk::NetworkReachability::SetInterfaceSource([] { return std::vector<sdk::NetworkInterfaceInfo>{}; });
+    Step();
+    ASSERT_TRUE(manager->CompleteStage());
+    EXPECT_EQ(RunningKey(*manager), "STAGE001003") << "offline the stage still moves on";
+    EXPECT_EQ(StageEvents().size(), 1u) << "nothing is logged offline";
+}
+
+TEST_F(InGameManagerTest, EveryStageEntryGivesTheCameraItsClampArea) {
+    InGameManager* manager = Enter();
+    ASSERT_NE(manager->GetCamController(), nullptr) << "the main camera carries the controller";
+    EXPECT_EQ(manager->GetCamController()->ClampArea(), Map(*manager)->ClampArea());
+    ASSERT_TRUE(manager->ChangeNextStage());
+    EXPECT_EQ(manager->GetCamController()->ClampArea(), Map(*manager)->ClampArea()) << "the new stage's area";
+    EXPECT_NE(Map(*manager)->ClampArea(), nullptr);
 }
 
 TEST_F(InGameManagerTest, CompletionRateAndLevelsOverTheStations) {
