@@ -14,7 +14,7 @@
 #include "foundation/data/StageInfoGameData.h"
 #include "foundation/data/TableContainer.h"
 #include "foundation/util/CoordinateUtil.h"
-#include "game/root/GameScenes.h"
+#include "game/root/Registration.h"
 #include "stage/characters/EmployeeBase.h"
 #include "stage/map/StageLayout.h"
 #include "stage/map/StageMap.h"
@@ -217,8 +217,10 @@ private:
         engine::EngineOptions options;
         options.dataDir = dataDir.string();
         options.contentDir = TINDLEBY_CONTENT_DIR;
-        engine::Engine::Initialize(options);
-        Core::RegisterGameComponents();
+        if (!engine::Engine::Initialize(options)) {
+            throw std::runtime_error("the engine does not start on " + dataDir.string());
+        }
+        Core::RegisterAll();
         if (!Table::TableContainer::This().Initialize()) {
             throw std::runtime_error("the tables do not load");
         }
