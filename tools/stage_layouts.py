@@ -173,6 +173,31 @@ def build(row):
     }
 
 
+def dump(layout):
+    """The layout as JSON with one record per line and each tile list on a line of its own, so a change to the
+    plan reads as a change to a few lines."""
+    compact = lambda value: json.dumps(value, separators=(",", ":"))
+    lines = ["{"]
+    keys = list(layout.keys())
+    for i, key in enumerate(keys):
+        value = layout[key]
+        end = "," if i + 1 < len(keys) else ""
+        if key in ("employeeDatas", "structureDatas"):
+            lines.append(' "{}": ['.format(key))
+            lines += ["  " + compact(record) + ("," if j + 1 < len(value) else "") for j, record in enumerate(value)]
+            lines.append(" ]" + end)
+        elif key.endswith("TileData"):
+            lines.append(' "{}": {{'.format(key))
+            parts = list(value.keys())
+            lines += ['  "{}": {}'.format(part, compact(value[part])) + ("," if j + 1 < len(parts) else "")
+                      for j, part in enumerate(parts)]
+            lines.append(" }" + end)
+        else:
+            lines.append(' "{}": {}'.format(key, compact(value)) + end)
+    lines.append("}")
+    return "\n".join(lines) + "\n"
+
+
 def main():
     with open(os.path.join(ROOT, "content/Tables/json/stageInfo.json")) as f:
         table = json.load(f)
@@ -182,8 +207,7 @@ def main():
     for row in rows:
         path = os.path.join(out_dir, row["key"] + ".json")
         with open(path, "w") as f:
-            json.dump(build(row), f, indent=1)
-            f.write("\n")
+            f.write(dump(build(row)))
         print("wrote", os.path.relpath(path, ROOT))
     return 0
 
