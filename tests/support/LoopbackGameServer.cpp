@@ -29,6 +29,7 @@ struct LoopbackGameServer::Impl {
     std::string issuedAuthKey;
     std::string clockText = "2026-06-15 10:00:00";
     std::string cannedReply;
+    std::chrono::milliseconds delay{0};
     std::map<std::string, Account> accounts;
     std::vector<Request> requests;
 
@@ -216,6 +217,38 @@ void LoopbackGameServer::Impl::Handle(const httplib::Request& req, httplib::Resp
         case Mode::Canned:
             res.set_content(cannedReply, "application/json");
             return;
+        case Mode::Slow: {
+            changed.wait_for(lock, delay, [this] { return stopping; });
+            Json reply = request.fields.is_object() ? Answer(request) : Status(kStatusBadRequest, "bad request");
+            res.set_content(reply.dump(), "application/json");
+            return;
+        }
+        case Mode::Trickle: {
+            // The provider runs on this thread after the handler returns, without the lock.
+            const std::chrono::milliseconds gap = std::max(delay, std::chrono::milliseconds(1));
+            res.set_chunked_content_provider("application/json", [this, gap](size_t, httplib::DataSink& sink) {
+                std::unique_lock wait(mutex);
+                if (changed.wait_for(wait, gap, [this] { return stopping; })) {
+                    return false;
+                }
+                wait.unlock();
+                return sink.write("{", 1);
+            });
+            return;
+        }
+        case Mode::Truncated: {
+            const std::string whole = R"({"result":{"status":0},"authKey":"cut-short","saveData":"AAAA"})";
+            res.set_content(whole.substr(0, whole.size() / 2), "application/json");
+            return;
+        }
+        case Mode::Oversized: {
+            // A well-formed success, so only the size can make the client refuse it.
+            std::string body = R"({"result":{"status":0},"authKey":"too-big","pad":")";
+            body.append(16 * 1024 * 1024, 'x');
+            body += "\"}";
+            res.set_content(body, "application/json");
+            return;
+        }
     }
 }
 
@@ -274,6 +307,11 @@ void LoopbackGameServer::SetCannedReply(const std::string& body) {
     std::lock_guard lock(impl->mutex);
     impl->mode = Mode::Canned;
     impl->cannedReply = body;
+}
+
+void LoopbackGameServer::SetDelay(std::chrono::milliseconds delay) {
+    std::lock_guard lock(impl->mutex);
+    impl->delay = delay;
 }
 
 void LoopbackGameServer::SetIssuedAuthKey(const std::string& authKey) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -23,6 +24,10 @@ public:
         CloseConnection, // headers, then the connection closes before the promised body
         Silence,         // reads the request and never answers until the server stops
         Canned,          // HTTP 200 with the text given to SetCannedReply, for replies the protocol never sends
+        Slow,            // answers as the game server does, after the delay given to SetDelay
+        Trickle,         // HTTP 200 whose body comes one byte per SetDelay's delay and never ends
+        Truncated,       // HTTP 200 with a whole body that is a success reply cut off in the middle
+        Oversized,       // HTTP 200 with a success reply padded past what the client takes (16 MiB)
     };
 
     // Reply status codes of the protocol beyond 0.
@@ -67,6 +72,8 @@ public:
     void SetMode(Mode mode);
     // Switches to Mode::Canned with this body.
     void SetCannedReply(const std::string& body);
+    // The wait of Mode::Slow before it answers, and between the bytes of Mode::Trickle. Stop ends it early.
+    void SetDelay(std::chrono::milliseconds delay);
     // The key a login hands out; by default "key-" followed by the token.
     void SetIssuedAuthKey(const std::string& authKey);
     // The time text saveData stamps and checkSave reports.

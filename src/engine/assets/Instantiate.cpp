@@ -151,8 +151,9 @@ private:
             }
             const ComponentType* type = ComponentRegistry::Find(component->TypeName());
             if (type == nullptr || type->IsTransform() || !type->isInstance(*component)) {
+                const Component& unregistered = *component;
                 Log::Warning("Instantiate: '{}' has a component of unregistered type {}; the copy goes without it",
-                             original.GetTransform()->HierarchyPath(), TypeName(typeid(*component)));
+                             original.GetTransform()->HierarchyPath(), TypeName(typeid(unregistered)));
                 continue;
             }
             Component* added = copy.AddComponent(type->create());

@@ -13,8 +13,8 @@ float AudioSource::EffectiveVolume() const {
     return mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
 }
 
-std::optional<AudioSource::Voice> AudioSource::Start(const AudioClipPtr& what, bool oneShot, float volumeScale,
-                                                     const char* call) {
+std::optional<AudioSource::Voice> AudioSource::StartVoice(const AudioClipPtr& what, bool oneShot, float volumeScale,
+                                                          const char* call) {
     if (!what) {
         Log::Warning("AudioSource on '{}': {} without a clip", Name(), call);
         return std::nullopt;
@@ -43,7 +43,7 @@ std::optional<AudioSource::Voice> AudioSource::Start(const AudioClipPtr& what, b
 }
 
 void AudioSource::Play() {
-    std::optional<Voice> voice = Start(clip, false, 1, "Play");
+    std::optional<Voice> voice = StartVoice(clip, false, 1, "Play");
     if (!voice) {
         return;
     }
@@ -54,7 +54,7 @@ void AudioSource::Play() {
 }
 
 void AudioSource::PlayOneShot(AudioClipPtr oneShotClip, float volumeScale) {
-    if (std::optional<Voice> voice = Start(oneShotClip, true, std::max(volumeScale, 0.0f), "PlayOneShot")) {
+    if (std::optional<Voice> voice = StartVoice(oneShotClip, true, std::max(volumeScale, 0.0f), "PlayOneShot")) {
         oneShots.push_back(std::move(*voice));
     }
 }

@@ -59,7 +59,7 @@ private:
         int64_t startFrame = 0;
     };
 
-    std::optional<Voice> Start(const AudioClipPtr& what, bool oneShot, float volumeScale, const char* call);
+    std::optional<Voice> StartVoice(const AudioClipPtr& what, bool oneShot, float volumeScale, const char* call);
     // Advances one voice; false once it has ended.
     bool Advance(Voice& voice, bool loops, float deltaTime, int64_t frame);
     float EffectiveVolume() const;

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Table {
@@ -24,7 +25,20 @@ public:
     // file and the place (line and column, or row and member) of a missing file, malformed JSON or a bad value.
     template <engine::Reflected T> static std::vector<T> Load(const std::string& fileName) {
         const std::string path = ResourcePath(fileName);
-        const nlohmann::json rows = ReadRows(path);
+        return ReadAll<T>(ReadRows(path), path);
+    }
+
+    // The rows of a table text as Load reads them from a file, with `source` naming it in every fault.
+    template <engine::Reflected T> static std::vector<T> Parse(std::string_view text, const std::string& source) {
+        return ReadAll<T>(FirstArray(text, source), source);
+    }
+
+    // The first JSON array of `text` (an empty array when there is none). Throws TableLoadError starting with
+    // `source` when the JSON up to the end of that array is malformed.
+    static nlohmann::json FirstArray(std::string_view text, std::string_view source);
+
+private:
+    template <engine::Reflected T> static std::vector<T> ReadAll(const nlohmann::json& rows, const std::string& path) {
         const engine::ReadOptions options = OrvelContractResolver::Options();
         std::vector<T> result;
         result.reserve(rows.size());
@@ -39,11 +53,6 @@ public:
         return result;
     }
 
-    // The first JSON array of `text` (an empty array when there is none). Throws TableLoadError starting with
-    // `source` when the JSON up to the end of that array is malformed.
-    static nlohmann::json FirstArray(std::string_view text, std::string_view source);
-
-private:
     static nlohmann::json ReadRows(const std::string& path);
     static std::string RowError(const std::string& path, std::size_t index, const nlohmann::json& row,
                                 const std::string& error);

@@ -83,19 +83,8 @@ void Answer(const NetworkHelper::ReplyCallback& callback, const nlohmann::json* 
 
 void HandleReply(const std::string& path, const NetworkHelper::HttpResult& result,
                  const NetworkHelper::ReplyCallback& callback) {
-    if (!result.text) {
-        LogFail(path, result.status, result.error.empty() ? "no reply" : result.error);
-        Answer(callback, nullptr);
-        return;
-    }
-    const nlohmann::json root = nlohmann::json::parse(*result.text, nullptr, false);
-    if (root.is_discarded()) {
-        LogFail(path, result.status, "the reply is not JSON");
-        Answer(callback, nullptr);
-        return;
-    }
-    if (!NetworkHelper::IsSuccess(root)) {
-        LogFail(path, result.status, ResultDetail(root));
+    nlohmann::json root;
+    if (!NetworkHelper::ReadReply(path, result, root)) {
         Answer(callback, nullptr);
         return;
     }
@@ -252,6 +241,25 @@ bool NetworkHelper::IsSuccess(const nlohmann::json& root) {
     }
     auto status = result->find("status");
     return status != result->end() && status->is_number() && *status == 0;
+}
+
+bool NetworkHelper::ReadReply(const std::string& path, const HttpResult& result, nlohmann::json& root) {
+    if (!result.text) {
+        LogFail(path, result.status, result.error.empty() ? "no reply" : result.error);
+        return false;
+    }
+    root = nlohmann::json::parse(*result.text, nullptr, false);
+    if (root.is_discarded()) {
+        root = nullptr;
+        LogFail(path, result.status, "the reply is not JSON");
+        return false;
+    }
+    if (!IsSuccess(root)) {
+        LogFail(path, result.status, ResultDetail(root));
+        root = nullptr;
+        return false;
+    }
+    return true;
 }
 
 void NetworkHelper::Reset() {

@@ -65,6 +65,10 @@ public:
     static bool IsAllowedBaseUrl(const std::string& url);
     // The reply has "result" with "status" the number 0.
     static bool IsSuccess(const nlohmann::json& root);
+    // What a finished request hands its callback: true with `root` set to the parsed reply when the transfer
+    // delivered a 2xx body that is JSON and IsSuccess; false, after logging why (never the body), otherwise.
+    // No network and no frame loop: every reply, however hostile, goes through this one function.
+    static bool ReadReply(const std::string& path, const HttpResult& result, nlohmann::json& root);
 
     static void Reset();
 };
