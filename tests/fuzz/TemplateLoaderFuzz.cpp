@@ -4,6 +4,7 @@
 // nothing in the scene.
 
 #include "engine/assets/ObjectTemplate.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "fuzz/FuzzSupport.h"
@@ -40,5 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // A built copy's components may make objects of their own (a singleton's host); only the copy is checked.
     engine::GameObject::DestroyImmediate(copy);
+    // A frame, as the game runs one after every change of its scene: deferred destroys happen and the engine
+    // lets go of what the destroyed objects left behind, so one long run stays as small as the game does.
+    engine::Engine::Step(1.0 / 60.0);
     return 0;
 }

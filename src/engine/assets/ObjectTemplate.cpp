@@ -1,6 +1,7 @@
 #include "engine/assets/ObjectTemplate.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/JsonDepth.h"
 #include "engine/assets/ReferenceResolver.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
@@ -392,6 +393,12 @@ private:
 } // namespace
 
 std::shared_ptr<ObjectTemplate> ObjectTemplate::FromJson(const nlohmann::json& json, std::string source) {
+    // Reading the tree, copying its component entries and building the copy recurse once per level; a template
+    // nested thousands deep would overflow the stack. Shipped templates nest fewer than twenty levels.
+    if (JsonNestingDepth(json, kMaxNesting) > kMaxNesting) {
+        Log::Error("Template '{}': nested deeper than {} levels", source, kMaxNesting);
+        return nullptr;
+    }
     auto result = std::make_shared<ObjectTemplate>();
     result->source = std::move(source);
     if (!TemplateParser(result->source).Node(json, result->root, "", "root")) {

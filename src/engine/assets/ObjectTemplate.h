@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -50,6 +51,9 @@ struct TemplateNode {
 
 class ObjectTemplate {
 public:
+    // Arrays and objects nested deeper than this refuse the whole template.
+    static constexpr std::size_t kMaxNesting = 128;
+
     // Checks the tree's shape; null after logging `source` and the node path of the first fault. Component types
     // and fields are checked when the template is instantiated, against the types registered then.
     static std::shared_ptr<ObjectTemplate> FromJson(const nlohmann::json& json, std::string source);

@@ -1,5 +1,6 @@
 #include "game/server/NetworkHelper.h"
 
+#include "engine/assets/JsonDepth.h"
 #include "engine/core/Cancellation.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -47,7 +48,10 @@ std::string ResultDetail(const nlohmann::json& root) {
         return "no result status";
     }
     const nlohmann::json& result = root["result"];
-    std::string detail = "status " + CleanMessage(result["status"].dump());
+    const nlohmann::json& status = result["status"];
+    // A number or a text as it is (cut short); a list or an object by its kind, however large or deep.
+    std::string detail = "status ";
+    detail += status.is_primitive() ? CleanMessage(status.dump()) : std::string("of kind ") + status.type_name();
     if (result.contains("message") && result["message"].is_string()) {
         detail += ": " + CleanMessage(result["message"].get<std::string>());
     }
@@ -252,6 +256,13 @@ bool NetworkHelper::ReadReply(const std::string& path, const HttpResult& result,
     if (root.is_discarded()) {
         root = nullptr;
         LogFail(path, result.status, "the reply is not JSON");
+        return false;
+    }
+    // Parsing does not recurse, but printing, copying and reading a value into fields do, once per level: a reply
+    // nested deep enough would overflow the stack of whoever touches it. The protocol's replies nest three deep.
+    if (engine::JsonNestingDepth(root, kMaxReplyNesting) > kMaxReplyNesting) {
+        root = nullptr;
+        LogFail(path, result.status, "the reply nests deeper than " + std::to_string(kMaxReplyNesting) + " levels");
         return false;
     }
     if (!IsSuccess(root)) {

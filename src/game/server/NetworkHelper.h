@@ -4,10 +4,10 @@
 #include "foundation/framework/QVSingleton.h"
 #include "game/server/GameServerSettings.h"
 
-#include <nlohmann/json_fwd.hpp>
-
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,7 +52,7 @@ public:
     // A form-urlencoded POST of the fields; resolves to the finished transfer once the frame loop sees it end, or
     // to null when it could not be sent.
     static engine::Task<std::shared_ptr<const sdk::HttpTransfer>> SendRequest(std::string url,
-                                                                            std::vector<sdk::HttpFormField> fields);
+                                                                              std::vector<sdk::HttpFormField> fields);
     // Kept for the framework's surface; the client logs nothing more on request.
     void SetDebugLog(std::function<std::string()> supplier) { (void)supplier; }
 
@@ -65,9 +65,12 @@ public:
     static bool IsAllowedBaseUrl(const std::string& url);
     // The reply has "result" with "status" the number 0.
     static bool IsSuccess(const nlohmann::json& root);
+    // Replies nested deeper than this are refused.
+    static constexpr std::size_t kMaxReplyNesting = 64;
     // What a finished request hands its callback: true with `root` set to the parsed reply when the transfer
-    // delivered a 2xx body that is JSON and IsSuccess; false, after logging why (never the body), otherwise.
-    // No network and no frame loop: every reply, however hostile, goes through this one function.
+    // delivered a 2xx body that is JSON, nested no deeper than kMaxReplyNesting, and IsSuccess; false, after
+    // logging why (never the body), otherwise. No network and no frame loop: every reply, however hostile, goes
+    // through this one function.
     static bool ReadReply(const std::string& path, const HttpResult& result, nlohmann::json& root);
 
     static void Reset();

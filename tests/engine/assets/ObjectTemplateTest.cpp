@@ -383,5 +383,36 @@ TEST_F(ObjectTemplateTest, ShapeFaultsNameTheNode) {
     }
 }
 
+// Reading, copying and building a template recurse once per level, so a template nested thousands deep (children
+// or a component field) overflowed the stack and took the game down; the fuzzer's inputs of that shape are kept in
+// tests/fuzz/corpus/TemplateLoader. It is refused with its name instead, and one at the limit still loads.
+TEST_F(ObjectTemplateTest, TemplatesNestedTooDeepAreRefusedNamingTheTemplate) {
+    const auto nestedChildren = [](std::size_t levels) {
+        std::string text;
+        for (std::size_t i = 0; i < levels; ++i) {
+            text += R"({"name":"n","children":[)";
+        }
+        text += R"({"name":"leaf"})";
+        for (std::size_t i = 0; i < levels; ++i) {
+            text += "]}";
+        }
+        return text;
+    };
+    const std::string deepField = R"({"name":"a","components":[{"type":"BuyButton","label":)" +
+                                  std::string(100000, '[') + std::string(100000, ']') + "}]}";
+    for (const std::string& text : {nestedChildren(5000), deepField}) {
+        LogCapture capture;
+        EXPECT_EQ(ObjectTemplate::Parse(text, "Prefabs/Deep"), nullptr);
+        EXPECT_TRUE(capture.Contains(LogLevel::Error, "Template 'Prefabs/Deep': nested deeper than 128 levels"));
+    }
+    // Each node level is two JSON levels (the node and its children array); the leaf is one more.
+    const std::shared_ptr<ObjectTemplate> deepest =
+        ObjectTemplate::Parse(nestedChildren((ObjectTemplate::kMaxNesting - 1) / 2), "Prefabs/Deepest");
+    ASSERT_NE(deepest, nullptr);
+    GameObject* copy = Instantiate(*deepest);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->Name(), "n(Clone)");
+}
+
 } // namespace
 } // namespace engine

@@ -245,6 +245,8 @@ std::vector<Corruption> CorruptionsOf(const Family& family) {
         list.push_back(Through("an int instead of text", 12345));
         list.push_back(Through("a float instead of text", 1.5f));
         list.push_back(Through("a hundred thousand open brackets", std::string(100000, '[')));
+        list.push_back(Through("a list nested a hundred thousand deep",
+                               R"({"datas":)" + std::string(100000, '[') + std::string(100000, ']') + "}"));
         list.push_back(Through("a date from the far future", std::string("9999-12-31 23:59:59")));
         list.push_back(Through("a date that is no date", std::string("2026-13-45 99:99:99")));
     } else if (std::holds_alternative<std::int32_t>(family.good)) {

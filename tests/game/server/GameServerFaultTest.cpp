@@ -2,6 +2,7 @@
 // malformed replies, and addresses nobody listens on. Every request must end in exactly one callback, no later
 // than its time-out allows, and the frame loop must keep running while a request waits.
 
+#include "engine/core/Log.h"
 #include "game/GameServerFixture.h"
 #include "game/server/NetworkHelper.h"
 #include "sdk/HttpClient.h"
@@ -128,7 +129,7 @@ TEST_F(GameServerFaultTest, SlowButInTimeIsStillASuccess) {
 
 TEST_F(GameServerFaultTest, MalformedRepliesAnswerNullOnce) {
     // Replies a broken or hostile server could send with HTTP 200: none may reach a service as a success.
-    const char* bodies[] = {
+    const std::vector<std::string> bodies = {
         "",
         "{",
         R"({"result":{"status":0})",
@@ -136,14 +137,16 @@ TEST_F(GameServerFaultTest, MalformedRepliesAnswerNullOnce) {
         R"({"result":[0]})",
         R"({"result":{"status":null}})",
         R"({"result":{"status":1e400}})",
-        R"([[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]])",
+        std::string(64, '[') + std::string(64, ']'),
         "\xff\xfe{\"result\":{\"status\":0}}",
         "{\"result\":{\"status\":0,\"message\":\"\x01\x02\"},\"authKey\":\"\xc3\x28\"}",
         "null",
         "true",
+        // Printing this status for the log once overflowed the stack (tests/fuzz/corpus/ServerReply).
+        R"({"result":{"status":)" + std::string(100000, '[') + std::string(100000, ']') + "}}",
     };
-    for (const char* body : bodies) {
-        SCOPED_TRACE(body);
+    for (const std::string& body : bodies) {
+        SCOPED_TRACE(body.substr(0, 80));
         server->SetCannedReply(body);
         Answers& answers = NewAnswers();
         nlohmann::ordered_json request;
@@ -213,6 +216,58 @@ TEST_F(GameServerFaultTest, FramesKeepSteppingWhileTheServerStalls) {
     Step(5);
     for (const Timed& timed : timings) {
         EXPECT_EQ(timed.answers->Count(), 1u);
+    }
+}
+
+// "1,1,...,1": a list of that many numbers.
+std::string RepeatedOnes(std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+        text += i == 0 ? "1" : ",1";
+    }
+    return text;
+}
+
+// The reply handler itself, without a network: a hostile server's reply may nest as deep as it likes. Printing a
+// deeply nested status for the log recursed once per level and overflowed the stack, so a reply nested deeper than
+// the protocol ever needs is refused before anything reads it, and a status that is no number is logged by kind.
+TEST(GameServerReplyTest, DeepOrOddRepliesAreRefusedWithoutRecursing) {
+    const auto nested = [](std::size_t levels) {
+        return R"({"result":{"status":0},"x":)" + std::string(levels, '[') + std::string(levels, ']') + "}";
+    };
+    struct Case {
+        std::string name;
+        std::string body;
+        bool answered;
+        std::string logged;
+    };
+    const std::vector<Case> cases = {
+        {"a status nested 100000 deep",
+         R"({"result":{"status":)" + std::string(100000, '[') + std::string(100000, ']') + "}}", false,
+         "nests deeper than 64 levels"},
+        {"a success at the limit", nested(NetworkHelper::kMaxReplyNesting - 1), true, ""},
+        {"a success one level past it", nested(NetworkHelper::kMaxReplyNesting), false, "nests deeper than 64"},
+        {"a status that is a long list", R"({"result":{"status":[)" + RepeatedOnes(5000) + "]}}", false,
+         "status of kind array"},
+        {"a status that is text", R"({"result":{"status":"0","message":"no"}})", false, R"(status "0": no)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::LogCapture capture;
+        NetworkHelper::HttpResult result;
+        result.status = 200;
+        result.text = c.body;
+        nlohmann::json root;
+        EXPECT_EQ(NetworkHelper::ReadReply("User/loadData", result, root), c.answered);
+        if (c.answered) {
+            EXPECT_TRUE(NetworkHelper::IsSuccess(root));
+        } else {
+            EXPECT_TRUE(root.is_null());
+            EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, c.logged));
+        }
+        for (const engine::LogLine& line : capture.Lines()) {
+            EXPECT_LT(line.message.size(), 400u) << "a hostile reply made a long log line";
+        }
     }
 }
 
