@@ -177,6 +177,11 @@ std::vector<Family> Families() {
     return families;
 }
 
+// The key names the case in test listings.
+void PrintTo(const Family& family, std::ostream* out) {
+    *out << family.key;
+}
+
 void Put(const std::string& key, const Good& value) {
     if (const auto* i = std::get_if<std::int32_t>(&value)) {
         engine::PlayerPrefs::SetInt(key, *i);
@@ -435,6 +440,10 @@ struct ContentFile {
     bool required;
     const char* named; // what the refusal must name
 };
+
+void PrintTo(const ContentFile& file, std::ostream* out) {
+    *out << file.path;
+}
 
 std::vector<ContentFile> ContentFiles() {
     std::vector<ContentFile> files = {
