@@ -5,20 +5,20 @@
 
 #include "engine/store/PlayerPrefs.h"
 #include "foundation/save/Const.h"
-#include "foundation/save/PlayerPrefsUtil.h"
 #include "support/TempDir.h"
 
 #include <bit>
-#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 #include <optional>
 #include <poll.h>
 #include <random>
