@@ -3,6 +3,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/time/DateTime.h"
+#include "foundation/data/ClientDataLoader.h"
 #include "foundation/data/OrvelContractResolver.h"
 #include "foundation/data/ShopUpgradeType.h"
 #include "foundation/data/TableLoadError.h"
@@ -160,6 +161,33 @@ TEST_F(GameDataTest, BadFilesStopTheLoadNamingFileAndPlace) {
         // The table loaded before stays, and so do the rows handed out from it.
         EXPECT_EQ(LoaderRow::Get("apple"), apple);
         EXPECT_EQ(LoaderRow::GetDataHolder()->Filename(), "loaderRows");
+    }
+}
+
+// The table fuzzer reads texts through Parse: it must be the loader a file goes through, faults and all, or the
+// fuzzing proves nothing about the start-up.
+TEST_F(GameDataTest, ParsingATextReadsItAsLoadingItsFileDoes) {
+    for (const char* file : {"loaderRows", "loaderRowsWrapped", "loaderRowsTrailing"}) {
+        SCOPED_TRACE(file);
+        const std::string text = engine::Resources::ReadText(std::filesystem::path(TINDLEBY_TEST_FIXTURES) / "tables" /
+                                                             "Tables" / "json" / (std::string(file) + ".json"))
+                                     .value_or("");
+        const std::vector<LoaderRow> parsed = ClientDataLoader::Parse<LoaderRow>(text, file);
+        const std::vector<LoaderRow> loaded = ClientDataLoader::Load<LoaderRow>(file);
+        ASSERT_EQ(parsed.size(), loaded.size());
+        for (std::size_t i = 0; i < parsed.size(); ++i) {
+            EXPECT_EQ(parsed[i].key, loaded[i].key);
+            EXPECT_EQ(parsed[i].count, loaded[i].count);
+            EXPECT_EQ(parsed[i].kind, loaded[i].kind);
+            EXPECT_EQ(parsed[i].tags, loaded[i].tags);
+        }
+    }
+    try {
+        ClientDataLoader::Parse<LoaderRow>(R"([{"key":"pear","count":"many"}])", "fuzzed text");
+        ADD_FAILURE() << "parsed";
+    } catch (const TableLoadError& error) {
+        EXPECT_NE(std::string(error.what()).find("fuzzed text: row 0 (key \"pear\")"), std::string::npos)
+            << error.what();
     }
 }
 
