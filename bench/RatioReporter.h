@@ -20,7 +20,8 @@ public:
         std::string denominator; // ...
     };
 
-    explicit RatioReporter(std::vector<Ratio> wanted) : ratios(std::move(wanted)) {}
+    // Plain text, so the figures read the same in a terminal, a log and a file.
+    explicit RatioReporter(std::vector<Ratio> wanted) : ConsoleReporter(OO_Tabular), ratios(std::move(wanted)) {}
 
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);

@@ -1,7 +1,8 @@
-// Crash safety of the save store: the whole game (crash_player) starts on a data folder, plays in real time and is
-// killed with SIGKILL at a random moment of its play, over and over, on four folders at once. Each run reports
-// every value once its write has been flushed; the next run must find each of them, or the write that was in flight
-// at the kill, and then start and play on. A kill that a frame's commit straddles costs at most that commit.
+// Crash safety of the save store: the whole game (crash_player) starts on a data folder, plays in real time (coins,
+// gems, items, a buff timer) and is killed with SIGKILL at a random moment of its play, over and over, on four
+// folders at once. Each run reports every value once its write has been flushed; the next run must find each of
+// them, or the write that was in flight at the kill, and then start and play on. A kill that a frame's commit
+// straddles costs at most that commit.
 
 #include "engine/store/PlayerPrefs.h"
 #include "foundation/save/Const.h"
@@ -165,14 +166,21 @@ private:
 struct Flushed {
     bool known = false;
     std::int64_t launch = 0;
+    std::int64_t coin = 0;
     std::int64_t gem = 0;
     std::int64_t item = 0;
     float buff = 0;
     bool loggedOut = false;
 };
 
-std::string Mismatch(const Flushed& flushed, std::int64_t launch, std::int64_t gem, std::int64_t item, float buff) {
+std::string Mismatch(const Flushed& flushed, std::int64_t launch, std::int64_t coin, std::int64_t gem,
+                     std::int64_t item, float buff) {
     std::string problems;
+    // The balance only grows here; its stored text rounds above 1000 coins, so the write in flight may show as a
+    // step of up to a percent.
+    if (coin < flushed.coin || coin > flushed.coin + 1 + flushed.coin / 100) {
+        problems += fmt::format(" coins {} after {} was flushed;", coin, flushed.coin);
+    }
     if (gem != flushed.gem && gem != flushed.gem + 1) {
         problems += fmt::format(" gem {} after {} was flushed;", gem, flushed.gem);
     }
@@ -217,9 +225,10 @@ void Work(const std::string& dataDir, const std::string& errorFile, int kills, u
         }
         // The store opened and the game read it back: what the last run flushed must be there. The launch count
         // was counted once more by this run's start.
-        const Flushed expected = flushed.known ? flushed : Flushed{true, 0, 0, 0, 0.0f, false};
-        if (std::string problems =
-                Mismatch(expected, (*seen)["launch"] - 1, (*seen)["gem"], (*seen)["item"], seen->Buff());
+        // A new player's balance starts at the 1 coin of the first entry.
+        const Flushed expected = flushed.known ? flushed : Flushed{true, 0, 1, 0, 0, 0.0f, false};
+        if (std::string problems = Mismatch(expected, (*seen)["launch"] - 1, (*seen)["coin"], (*seen)["gem"],
+                                            (*seen)["item"], seen->Buff());
             !problems.empty()) {
             fail("the store lost flushed values:" + problems);
             return;
@@ -228,8 +237,8 @@ void Work(const std::string& dataDir, const std::string& errorFile, int kills, u
             fail("the logout stamp of an earlier quit is gone");
             return;
         }
-        flushed =
-            Flushed{true, (*seen)["launch"], (*seen)["gem"], (*seen)["item"], seen->Buff(), (*seen)["logout"] == 1};
+        flushed = Flushed{true,         (*seen)["launch"],     (*seen)["coin"], (*seen)["gem"], (*seen)["item"],
+                          seen->Buff(), (*seen)["logout"] == 1};
 
         const bool quit = run % kQuitEvery == 0;
         const Clock::time_point endOfPlay = Clock::now() + milliseconds(playMs(random));
@@ -239,6 +248,7 @@ void Work(const std::string& dataDir, const std::string& errorFile, int kills, u
                 break;
             }
             if (const std::optional<Report> play = ParseLine(*line); play && play->kind == "play") {
+                flushed.coin = (*play)["coin"];
                 flushed.gem = (*play)["gem"];
                 flushed.item = (*play)["item"];
                 flushed.buff = play->Buff();
@@ -250,6 +260,7 @@ void Work(const std::string& dataDir, const std::string& errorFile, int kills, u
         while (const std::optional<std::string> line = child.NextLine(Clock::now() + kPatience)) {
             const std::optional<Report> report = ParseLine(*line);
             if (report && report->kind == "play") {
+                flushed.coin = (*report)["coin"];
                 flushed.gem = (*report)["gem"];
                 flushed.item = (*report)["item"];
                 flushed.buff = report->Buff();

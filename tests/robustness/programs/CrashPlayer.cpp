@@ -1,12 +1,14 @@
 // The child of the crash-safety test: the whole game, headless, on a data folder, playing until it is killed.
 //
-// It runs the real start-up (launch count, tables, player services), then plays in real time, one frame per
-// 1/60 s: every frame it earns a gem and an item through ItemService, and the buff timer it started ticks down
-// through the root context. After each frame's writes have been flushed it prints one line, so the parent knows
-// what the store must hold whenever the kill lands:
+// It runs the real start-up (launch count, tables, player services, the stage), then plays in real time, one frame
+// per 1/60 s: every frame it earns a coin through the in-game manager and a gem and an item through ItemService,
+// and the buff timer it started ticks down through the root context. After each frame's writes have been flushed
+// it prints one line, so the parent knows what the store must hold whenever the kill lands:
 //
-//   seen launch=L logout=0|1 gem=G item=I buff=B   the player's state as this run found it, before its own play
-//   play gem=G item=I buff=B            after each frame of play; B is the stored buff timer's float bits
+//   seen launch=L logout=0|1 coin=C gem=G item=I buff=B   the player's state as this run found it, before its play
+//   play coin=C gem=G item=I buff=B     after each frame of play; B is the stored buff timer's float bits
+//
+// C is the balance as its stored text reads back: above 1000 coins the text keeps three to five digits.
 //
 // SIGTERM ends the run through the game's own quit path (the logout stamp) and exits 0.
 //
@@ -14,7 +16,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/store/PlayerPrefs.h"
+#include "engine/text/CultureInfo.h"
 #include "foundation/save/Const.h"
+#include "foundation/util/DataUtil.h"
 #include "game/root/CommandLine.h"
 #include "game/root/Context.h"
 #include "game/root/GameHost.h"
@@ -22,6 +26,7 @@
 #include "game/services/CurrencyState.h"
 #include "game/services/ItemService.h"
 #include "game/services/ItemState.h"
+#include "stage/InGameManager.h"
 
 #include <atomic>
 #include <bit>
@@ -74,16 +79,17 @@ public:
     // Called at the start of every frame, before the frame's own work.
     void Frame() {
         Core::Context* context = Core::Context::Instance();
-        if (context == nullptr || !context->HasTables()) {
+        InGameManager* manager = InGameManager::Instance();
+        if (context == nullptr || !context->HasTables() || manager == nullptr || manager->StageData() == nullptr) {
             return; // still starting up: nothing of the player's is written by this program yet
         }
         if (!playing) {
             // The services have loaded the store and nothing has ticked yet: this is what the kill left.
             playing = true;
-            Say(fmt::format("seen launch={} logout={} gem={} item={} buff={}",
+            Say(fmt::format("seen launch={} logout={} coin={} gem={} item={} buff={}",
                             engine::PlayerPrefs::GetInt(Const::Save::LaunchCount),
-                            engine::PlayerPrefs::HasKey(Const::Save::LastLoggedoutDate) ? 1 : 0, Gem(), Item(),
-                            BuffBits()));
+                            engine::PlayerPrefs::HasKey(Const::Save::LastLoggedoutDate) ? 1 : 0, StoredCoins(), Gem(),
+                            Item(), BuffBits()));
             if (!ItemService::CoolTimeChecker().IsActive(kBuff)) {
                 ItemService::CoolTimeChecker().SetValue(kBuff, kBuffSeconds);
             }
@@ -93,12 +99,18 @@ public:
             next += kFrame;
             std::this_thread::sleep_until(next);
         }
+        manager->IncreaseCoin(1);
         ItemService::GetCurrencyState(kCurrency)->IncreaseAmount(1);
         ItemService::GetItemState(kItem)->IncreaseAmount(1);
-        Say(fmt::format("play gem={} item={} buff={}", Gem(), Item(), BuffBits()));
+        Say(fmt::format("play coin={} gem={} item={} buff={}", StoredCoins(), Gem(), Item(), BuffBits()));
     }
 
 private:
+    // What the store holds of the balance, read back as the game reads it.
+    static std::int64_t StoredCoins() {
+        const std::string text = engine::PlayerPrefs::GetString(Const::Save::InGame::CoinAmount, "");
+        return static_cast<std::int64_t>(Utils::DataUtil::ToCoinValue(text, engine::CultureInfo::Invariant()));
+    }
     static std::int32_t Gem() { return ItemService::GetCurrencyState(kCurrency)->Amount(); }
     static std::int32_t Item() { return ItemService::GetItemState(kItem)->Amount(); }
 
