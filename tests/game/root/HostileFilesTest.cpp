@@ -464,6 +464,8 @@ std::vector<ContentFile> ContentFiles() {
         {"MainScene", "Scenes/Main.json", true, "Main"},
         {"SplashTemplate", "Prefabs/Scenes/Splash.json", true, "Splash"},
         {"ContextTemplate", "Prefabs/Scenes/Context.json", true, "Main"},
+        // The seeded player's stage: a broken layout keeps the player where they are, with nothing saved.
+        {"StageLayout", "Tables/stage/STAGE001002.json", false, ""},
         {"PlatformSettings", "Settings/Platform.json", false, ""},
         {"GameServerSettings", "Settings/GameServer.json", false, ""},
         {"EnglishTexts", "Localization/English.json", false, ""},
