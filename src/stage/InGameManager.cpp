@@ -10,6 +10,7 @@
 #include "engine/time/Clock.h"
 #include "foundation/data/StageInfoGameData.h"
 #include "foundation/save/Const.h"
+#include "foundation/save/PlayerPrefsUtil.h"
 #include "foundation/save/SaveManager.h"
 #include "foundation/util/CommonUtil.h"
 #include "foundation/util/DataUtil.h"
@@ -28,6 +29,8 @@
 #include "stage/map/StageMapData.h"
 #include "stage/pathfinding/PathFinder.h"
 #include "stage/structures/UpgradeStation.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
@@ -92,12 +95,16 @@ void InGameManager::OnAwake() {
         engine::Log::Error("InGameManager: no game data, so no stage is built");
         return;
     }
-    InitFirstEnter();
+    if (!InitFirstEnter()) {
+        context->ReportStartFault(fmt::format("the saved stage '{}' cannot be built (see the log above); the save is "
+                                              "left as it is",
+                                              SaveManager::GetString(Const::Save::LastCompletedStageKey, FirstStageKey())));
+    }
     context->FirstEnterMain();
     // The main HUD is shown and bound here once it exists.
 }
 
-void InGameManager::InitFirstEnter() {
+bool InGameManager::InitFirstEnter() {
     const std::string savedCoins = SaveManager::GetString(Const::Save::InGame::CoinAmount, "1");
     const double amount = Utils::DataUtil::ToCoinValue(savedCoins, engine::CultureInfo::Invariant());
     const std::string stageKey = SaveManager::GetString(Const::Save::LastCompletedStageKey, FirstStageKey());
@@ -107,7 +114,9 @@ void InGameManager::InitFirstEnter() {
         pendingCoinRestore.reset();
         coinAmount = amount;
         engine::Log::Error("InGameManager: the saved stage '{}' cannot be built; the save is left as it is", stageKey);
+        return false;
     }
+    return true;
 }
 
 std::optional<InGameManager::PreparedStage> InGameManager::Prepare(const std::string& stageKey) const {
@@ -162,9 +171,12 @@ void InGameManager::InitStage() {
 
     // Every entry starts at 1 coin. The first entry's saved balance comes back at once, before anything below
     // can fail and leave "1" in the save.
+    // The entry's "1" is written unflushed when a restore follows, so a process killed between the two writes
+    // still finds the saved balance in the store, never the entry's 1.
     coinAmount = 0;
-    SetBalance(1);
-    if (pendingCoinRestore) {
+    const bool restoring = pendingCoinRestore.has_value();
+    SetBalance(1, !restoring);
+    if (restoring) {
         const double saved = *pendingCoinRestore;
         pendingCoinRestore.reset();
         SetBalance(saved);
@@ -260,11 +272,15 @@ void InGameManager::DecreaseCoin(double value) {
     SetBalance(coinAmount - value);
 }
 
-void InGameManager::SetBalance(double value) {
+void InGameManager::SetBalance(double value, bool flush) {
     coinAmount = Utils::DataUtil::ClampCoin(value);
     onChangedCoin.Invoke();
-    SaveManager::SetString(Const::Save::InGame::CoinAmount,
-                           Utils::DataUtil::ToCoinString(coinAmount, engine::CultureInfo::Invariant()));
+    const std::string text = Utils::DataUtil::ToCoinString(coinAmount, engine::CultureInfo::Invariant());
+    if (flush) {
+        SaveManager::SetString(Const::Save::InGame::CoinAmount, text);
+    } else {
+        Utils::PlayerPrefsUtil::SetString(Const::Save::InGame::CoinAmount, text);
+    }
 }
 
 int InGameManager::GetTotalLevelUpCount() const {

@@ -92,10 +92,11 @@ private:
     // The row and the checked layout of a key, or none after the log lines.
     std::optional<PreparedStage> Prepare(const std::string& stageKey) const;
     bool Build(PreparedStage prepared);
-    void InitFirstEnter();
+    // False when the saved stage cannot be built; nothing was written then.
+    bool InitFirstEnter();
     void DecreaseCoin(double value);
     // Sets the balance, fires OnChangedCoin and saves its coin text.
-    void SetBalance(double value);
+    void SetBalance(double value, bool flush = true);
     void ApplyClampArea();
 
     engine::Event<> onLevelUp;

@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <functional>
+#include <string>
 
 namespace Core {
 
@@ -37,6 +38,10 @@ public:
     bool IsInitialized() const { return isInitialized; }
     // True once the tables loaded; a broken table leaves the game without data, and the context says so.
     bool HasTables() const { return tablesLoaded; }
+    // What kept the main scene from doing its job (the saved stage could not be built), for the host to end the
+    // run with; empty when all is well. The save is left untouched by whoever reports it.
+    const std::string& StartFault() const { return startFault; }
+    void ReportStartFault(std::string what) { startFault = std::move(what); }
 
     void EnqueuePopup(QueuedPopup popup) { firstEnterUIQueue.push_back(std::move(popup)); }
     size_t QueuedPopupCount() const { return firstEnterUIQueue.size(); }
@@ -58,6 +63,7 @@ private:
     bool isAdsFree = false;
     bool isInitialized = false;
     bool tablesLoaded = false;
+    std::string startFault;
     bool timerRunning = false;
 };
 

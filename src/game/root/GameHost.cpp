@@ -130,6 +130,10 @@ void GameHost::ReportChanges() {
         tablesReported = true;
         Fail("the game data did not load: table " + Table::TableContainer::This().Fault());
     }
+    if (!startFaultReported && context != nullptr && !context->StartFault().empty()) {
+        startFaultReported = true;
+        Fail(context->StartFault());
+    }
     if (!tablesReported && context != nullptr && context->HasTables()) {
         tablesReported = true;
         std::string counts;

@@ -69,6 +69,7 @@ private:
     bool fadeReported = false;
     std::string lastLoadingText;
     bool tablesReported = false;
+    bool startFaultReported = false;
     std::vector<std::string> failures;
 };
 
