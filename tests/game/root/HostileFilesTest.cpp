@@ -119,6 +119,8 @@ struct Family {
     const char* name; // the test's name for it
     std::string key;
     Good good;
+    // A value the game cannot play on may stop the run with this failure, the save left as it is.
+    const char* refusal = nullptr;
 };
 
 std::vector<Family> Families() {
@@ -160,7 +162,7 @@ std::vector<Family> Families() {
         {"Uniforms", Save::Uniforms, std::string(R"({"datas":["uniform_001"]})")},
         {"EquippedUniforms", Save::EquippedUniforms,
          std::string(R"({"datas":["uniform_001","uniform_001","uniform_001"]})")},
-        {"LastCompletedStage", Save::LastCompletedStageKey, std::string("STAGE001002")},
+        {"LastCompletedStage", Save::LastCompletedStageKey, std::string("STAGE001002"), "cannot be built"},
         {"LastLoggedout", Save::LastLoggedoutDate, std::string("2026-06-14 09:30:00")},
         {"UnlockedCustomers", Save::UnlockedCustomers, std::string("gangster_ribbon")},
         {"Invitor", Save::Invitor, std::string("friend-key")},
@@ -305,7 +307,11 @@ TEST_P(HostileValueTest, TheGameStartsAndKeepsEveryOtherKey) {
         const RunResult run = RunGame(data.String(), content.String());
         EXPECT_TRUE(run.started) << run.failure;
         EXPECT_TRUE(run.tablesLoaded) << "the game reached its main scene with its tables";
-        EXPECT_EQ(run.failure, "");
+        if (family.refusal == nullptr || run.failure.empty()) {
+            EXPECT_EQ(run.failure, "");
+        } else {
+            EXPECT_NE(run.failure.find(family.refusal), std::string::npos) << run.failure;
+        }
 
         const StoreRows after = ReadRows(data.String());
         for (const auto& [key, row] : before) {
@@ -464,8 +470,8 @@ std::vector<ContentFile> ContentFiles() {
         {"MainScene", "Scenes/Main.json", true, "Main"},
         {"SplashTemplate", "Prefabs/Scenes/Splash.json", true, "Splash"},
         {"ContextTemplate", "Prefabs/Scenes/Context.json", true, "Main"},
-        // The seeded player's stage: a broken layout keeps the player where they are, with nothing saved.
-        {"StageLayout", "Tables/stage/STAGE001002.json", false, ""},
+        // The seeded player's stage: a broken layout ends the run naming it, with the player kept where they are.
+        {"StageLayout", "Tables/stage/STAGE001002.json", true, "STAGE001002"},
         {"PlatformSettings", "Settings/Platform.json", false, ""},
         {"GameServerSettings", "Settings/GameServer.json", false, ""},
         {"EnglishTexts", "Localization/English.json", false, ""},
