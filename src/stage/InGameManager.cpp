@@ -305,7 +305,13 @@ float InGameManager::GetCompleteRate() const {
     if (!(target > 0)) {
         return 0;
     }
-    return static_cast<float>(GetTotalLevelUpCount()) / target;
+    // Each station counts up to the target level: a level above it (an older save, a lowered target) neither
+    // lifts the rate past 1 nor makes up for a station below it.
+    int reached = 0;
+    for (const UpgradeStation* station : stations) {
+        reached += std::min(station->Level(), stageData->completeUpgradeValue);
+    }
+    return static_cast<float>(reached) / target;
 }
 
 bool InGameManager::IsUpgradeLocked(const std::string& key, Dataset::ShopUpgradeType type) const {

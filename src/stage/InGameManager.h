@@ -59,7 +59,8 @@ public:
     bool CompleteStage();
 
     int GetTotalLevelUpCount() const;
-    // Levels over the target levels of all stations; 0 for a stage without stations.
+    // Levels over the target levels of all stations, each station counted up to its target, so never above 1; 0
+    // for a stage without stations.
     float GetCompleteRate() const;
     // Some upgrade row of the running stage has the type and names the key, bought or not.
     bool IsUpgradeLocked(const std::string& key, Dataset::ShopUpgradeType type) const;

@@ -3,10 +3,15 @@
 #include "engine/assets/Reflection.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/Log.h"
 #include "foundation/data/StageProductData.h"
+#include "foundation/util/ExtensionUtil.h"
 #include "stage/map/StageMap.h"
 #include "stage/map/StageMapData.h"
+#include "stage/structures/CustomerTable.h"
 #include "stage/structures/UpgradeStation.h"
+
+#include <algorithm>
 
 const engine::FieldList<Stage>& Stage::Fields() {
     static const engine::FieldList<Stage> none;
@@ -44,4 +49,27 @@ std::vector<std::string> Stage::GetAvailableProductKeys() const {
         keys.push_back(entry.data->key);
     }
     return keys;
+}
+
+void Stage::UnlockProduct(const Dataset::StageProductData& productData) {
+    const bool listed = std::any_of(availableProductDataList.begin(), availableProductDataList.end(),
+                                    [&](const ProductEntry& entry) { return entry.data == &productData; });
+    if (listed) {
+        engine::Log::Warning("Stage: {} is orderable already", productData.key);
+        return;
+    }
+    availableProductDataList.push_back(productData.ToWeightData());
+}
+
+CustomerTable* Stage::GetEmptyChairTable() const {
+    StageMap* stageMap = map.Get();
+    if (stageMap == nullptr) {
+        return nullptr;
+    }
+    for (CustomerTable* table : Utils::ExtensionUtil::Shuffle(stageMap->CustomerTables())) {
+        if (table->IsAvailable() && table->HasEmptyChair()) {
+            return table;
+        }
+    }
+    return nullptr;
 }

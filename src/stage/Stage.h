@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class CustomerTable;
 class StageMap;
 struct StageMapData;
 
@@ -34,6 +35,12 @@ public:
     const std::vector<ProductEntry>& AvailableProductDataList() const { return availableProductDataList; }
     int AvailableProductCount() const { return static_cast<int>(availableProductDataList.size()); }
     std::vector<std::string> GetAvailableProductKeys() const;
+    // A station was first unlocked: its product becomes orderable. A product already orderable is not added again,
+    // which would double its share of the orders.
+    void UnlockProduct(const Dataset::StageProductData& productData);
+    // The first table, in a fresh random order of all the map's tables, that is shown and has an empty chair; null
+    // when none has.
+    CustomerTable* GetEmptyChairTable() const;
 
 protected:
     bool WantsFrameCallbacks() const override { return false; }

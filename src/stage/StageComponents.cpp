@@ -15,6 +15,7 @@
 #include "stage/structures/CustomerTable.h"
 #include "stage/structures/DecoObject.h"
 #include "stage/structures/ProductTable.h"
+#include "stage/structures/UnlockBox.h"
 #include "stage/structures/UpgradeStation.h"
 #include "stage/structures/WanderingStore.h"
 
@@ -34,4 +35,7 @@ void RegisterStageComponents() {
     engine::ComponentRegistry::Register<ProductTable>();
     engine::ComponentRegistry::Register<UpgradeStation>();
     engine::ComponentRegistry::Register<WanderingStore>();
+    engine::ComponentRegistry::Register<UnlockBoxEmployee>();
+    engine::ComponentRegistry::Register<UnlockBoxCustomerTable>();
+    engine::ComponentRegistry::Register<UnlockBoxCraftingStation>();
 }

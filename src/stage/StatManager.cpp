@@ -53,3 +53,24 @@ StatManager::ProductStatData StatManager::GetProductStatData(const std::string& 
     const auto found = statDataByProductKey.find(productKey);
     return found != statDataByProductKey.end() ? found->second : ProductStatData{};
 }
+
+double StatManager::GetTotalPrice(const std::string& productKey, double price, const EmployeeBase* employee) const {
+    (void)employee;
+    return GetPriceWithoutEmployee(productKey, price);
+}
+
+double StatManager::GetPriceWithoutEmployee(const std::string& productKey, double price) const {
+    // The multipliers in single precision, the last factor in double: the price is a double.
+    const float increase = GetProductStatData(productKey).IncreasePrice * allProductStatData.IncreasePrice;
+    return static_cast<double>(increase) * price;
+}
+
+float StatManager::GetTotalRequireTime(const std::string& productKey, float requireTime,
+                                       const EmployeeBase* employee) const {
+    (void)employee;
+    return GetRequireTimeWithoutEmployee(productKey, requireTime);
+}
+
+float StatManager::GetRequireTimeWithoutEmployee(const std::string& productKey, float requireTime) const {
+    return GetProductStatData(productKey).DecreaseTime * allProductStatData.DecreaseTime * requireTime;
+}

@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+class EmployeeBase;
 class InGameManager;
 
 namespace Dataset {
@@ -36,6 +37,14 @@ public:
     // (1, 1) for a product no upgrade touched.
     ProductStatData GetProductStatData(const std::string& productKey) const;
     float UpgradeMovementSpeed() const { return upgradeMovementSpeed; }
+
+    // A product's price and make time through the product records: the product's own times every product's. The
+    // employee's, equipment's and uniforms' shares and the two chance rolls come with the stat formulas; until then
+    // the employee changes nothing.
+    double GetTotalPrice(const std::string& productKey, double price, const EmployeeBase* employee) const;
+    double GetPriceWithoutEmployee(const std::string& productKey, double price) const;
+    float GetTotalRequireTime(const std::string& productKey, float requireTime, const EmployeeBase* employee) const;
+    float GetRequireTimeWithoutEmployee(const std::string& productKey, float requireTime) const;
 
 private:
     InGameManager& manager;

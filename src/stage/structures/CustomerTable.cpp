@@ -3,9 +3,11 @@
 #include "engine/assets/Reflection.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "foundation/data/ShopUpgradeType.h"
 #include "stage/InGameManager.h"
 #include "stage/structures/CustomerChair.h"
+#include "stage/structures/UnlockBox.h"
 
 #include <array>
 
@@ -49,4 +51,33 @@ std::vector<CustomerChair*> CustomerTable::ChairList() const {
         }
     }
     return out;
+}
+
+bool CustomerTable::HasEmptyChair() const {
+    return GetEmptyChair() != nullptr;
+}
+
+CustomerChair* CustomerTable::GetEmptyChair() const {
+    for (CustomerChair* chair : ChairList()) {
+        if (chair->IsEmpty()) {
+            return chair;
+        }
+    }
+    return nullptr;
+}
+
+void CustomerTable::Unlock() {
+    UnlockBox* box = UnlockBox::Take(PoolType::UnlockBoxCustomerTable, GetTransform()->Position());
+    engine::Ref<CustomerTable> self(this);
+    const auto reveal = [self] {
+        if (CustomerTable* table = self.Get()) {
+            table->SetActive(true);
+        }
+    };
+    if (box == nullptr) {
+        // The player paid for the table: it shows up even without a box to open.
+        reveal();
+        return;
+    }
+    box->Init(FirstModelSortingOrder(), reveal);
 }

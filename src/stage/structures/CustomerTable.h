@@ -1,5 +1,6 @@
 #pragma once
 
+#include "stage/structures/IUnlockable.h"
 #include "stage/structures/StructureBase.h"
 
 #include <vector>
@@ -8,11 +9,13 @@ class CustomerChair;
 
 // A customer table with its chairs and the order spot they share. A table named by a stage-upgrade row starts
 // hidden; the bought upgrade shows it.
-class CustomerTable : public StructureBase {
+class CustomerTable : public StructureBase, public IUnlockable {
 public:
     std::string_view TypeName() const override { return "CustomerTable"; }
     static const engine::FieldList<CustomerTable>& Fields();
 
+    // The stage-upgrade key that unlocks the table.
+    const std::string& Key() const override { return key; }
     void Init(const EditorStructureData& structureData) override;
     void SetChild(StructureBase* structure) override;
 
@@ -21,8 +24,14 @@ public:
     void SetTableSpotCell(engine::Vector2Int spotCell);
     std::vector<CustomerChair*> ChairList() const;
     int ChairCount() const { return static_cast<int>(chairs.size()); }
+    bool HasEmptyChair() const;
+    // The first empty chair in list order, or null.
+    CustomerChair* GetEmptyChair() const;
+
+    // A bought upgrade: an unlock box stands there and the table shows up when it is opened.
+    void Unlock() override;
     // Shows the table at once (a stage upgrade re-applied at stage entry).
-    void UnlockImmediate() { SetActive(true); }
+    void UnlockImmediate() override { SetActive(true); }
 
 private:
     engine::Vector2Int tableSpotCell;

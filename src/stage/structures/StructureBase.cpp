@@ -85,6 +85,15 @@ std::vector<engine::SpriteRenderer*> StructureBase::OtherRenderers() const {
     return out;
 }
 
+int StructureBase::FirstModelSortingOrder() const {
+    if (!modelRenderers.empty()) {
+        if (const engine::SpriteRenderer* first = modelRenderers.front().Get()) {
+            return first->sortingOrder;
+        }
+    }
+    return Utils::CoordinateUtil::GetOrder(cell);
+}
+
 bool StructureBase::IsAvailable() const {
     return GetGameObject()->ActiveInHierarchy();
 }

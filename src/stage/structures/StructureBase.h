@@ -33,6 +33,9 @@ public:
     const std::vector<engine::Vector2Int>& ModelCells() const { return modelCells; }
     std::vector<engine::SpriteRenderer*> ModelRenderers() const;
     std::vector<engine::SpriteRenderer*> OtherRenderers() const;
+    // The sorting order of the first model sprite: where an unlock box over the structure draws and how a tap on
+    // it ranks. A structure without model sprites (or whose first one is gone) answers its cell's order.
+    int FirstModelSortingOrder() const;
     // The structure's object is active in the hierarchy.
     bool IsAvailable() const;
     // Shows or hides the structure, then rebuilds its map's grid and empties the path cache: a footprint appears

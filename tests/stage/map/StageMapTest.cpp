@@ -60,7 +60,7 @@ TEST_F(StageMapTest, TileStatesAfterGeneration) {
         {"the queue behind the head keeps its floor", {1, 0}, TileState::Default},
         {"the order cell across the desk from the head", {1, 3}, TileState::Reachable},
         {"an upgrade station is blocked", {0, 5}, TileState::None},
-        {"its crafting station is blocked", {1, 5}, TileState::None},
+        {"the crafting station of a locked station is hidden", {1, 5}, TileState::Default},
         {"the crafting station's enter cell keeps its floor", {1, 4}, TileState::Default},
         {"a decoration is blocked", {7, 5}, TileState::None},
         {"a footprint off the floor becomes a blocked defined cell", {8, 5}, TileState::None},
