@@ -34,6 +34,8 @@ KIND = {
     "WanderingStore": 15, "CustomerWaitingSpot": 16,
 }
 LEFT, RIGHT, FRONT, BACK = 0, 1, 2, 3
+# The mergeable counter under the production line; its pieces are COUNTER + "_" + a MergeableType name.
+COUNTER = "Sprites/Structure/Counter"
 MIRROR_X = [-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1]
 
 
@@ -104,14 +106,16 @@ def build(row):
     for i, employee_key in enumerate(employee_keys):
         layout.record("Employee", 6 + i, 9, key=employee_key, custom_key=jobs[i % len(jobs)], employee=True)
 
-    # The production line along the back wall.
+    # The production line along the back wall: each station and its crafting stations stand on one counter, whose
+    # pieces (the mergeable set COUNTER) join as the crafting stations are revealed.
     for j, product in enumerate(products):
         x0 = 1 + 4 * j
         station = layout.record("UpgradeStation", x0, top, custom_key=product,
-                                models=[(x0, top, "Sprites/Structure/UpgradeStation")])
+                                models=[(x0, top, COUNTER + "_Single"), (x0, top, "Sprites/Structure/UpgradeStation")])
         for k in range(3):
-            layout.record("CraftingStation", x0 + 1 + k, top, direction=FRONT, custom_key=str(station),
-                          models=[(x0 + 1 + k, top, "Sprites/Structure/CraftingStation_" + product)])
+            x = x0 + 1 + k
+            layout.record("CraftingStation", x, top, direction=FRONT, custom_key=str(station),
+                          models=[(x, top, COUNTER + "_Single"), (x, top, "Sprites/Structure/CraftingStation_" + product)])
 
     # The desk and its queue down column 3; a self-pickup desk also has waiting spots beside the queue.
     desk_kind = "CashDeskSelfPickup" if self_pickup else "CashDesk"
@@ -198,6 +202,32 @@ def dump(layout):
     return "\n".join(lines) + "\n"
 
 
+# MergeableType member names, in value order: the pieces of every mergeable set.
+MERGEABLE_TYPES = ["Single", "Left", "Right", "Horizontal", "Top", "TopLeft", "TopRight", "BlockedBottom", "Bottom",
+                   "BottomLeft", "BottomRight", "BlockedTop", "Vertical", "BlockedRight", "BlockedLeft", "Center"]
+
+
+def write_descriptor(sprite_path, width, height):
+    """A sprite descriptor for a sprite the stages name; an existing one (maybe tuned by hand) is left alone."""
+    path = os.path.join(ROOT, "content", sprite_path + ".sprite.json")
+    if os.path.exists(path):
+        return
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        f.write('{\n  "width": %d,\n  "height": %d,\n  "pixelsPerUnit": 100,\n  "pivot": {"x": 0.5, "y": 0.5}\n}\n'
+                % (width, height))
+    print("wrote", os.path.relpath(path, ROOT))
+
+
+def write_sprites(rows):
+    """Every product's icon (stations, product tables and order bubbles show it) and every piece of the counter."""
+    for row in rows:
+        for product in row["productDatas"]:
+            write_descriptor("Sprites/Product/" + product["key"], 48, 48)
+    for piece in MERGEABLE_TYPES:
+        write_descriptor(COUNTER + "_" + piece, 70, 70)
+
+
 def main():
     with open(os.path.join(ROOT, "content/Tables/json/stageInfo.json")) as f:
         table = json.load(f)
@@ -209,6 +239,7 @@ def main():
         with open(path, "w") as f:
             f.write(dump(build(row)))
         print("wrote", os.path.relpath(path, ROOT))
+    write_sprites(rows)
     return 0
 
 

@@ -76,6 +76,12 @@ TEST(PlaceholderArtTest, TheShippedFamiliesGiveEachKindItsShape) {
              Case{"Sprites/Characters/Employee/Arm_Up", Shape::Figure, "arm"},
              Case{"Sprites/Characters/Employee/Legs_Up", Shape::Figure, "legs"},
              Case{"Sprites/Products/Latte", Shape::Product, ""},
+             // The paths the stage content names.
+             Case{"Sprites/Product/coffee", Shape::Product, ""},
+             Case{"Sprites/Structure/Counter_Horizontal", Shape::Table, ""},
+             Case{"Sprites/Structure/CraftingStation_coffee", Shape::Station, ""},
+             Case{"Sprites/Structure/CustomerChair", Shape::Chair, ""},
+             Case{"Sprites/Structure/UnlockBox", Shape::Box, ""},
              Case{"Sprites/UI/Icons/Coin", Shape::Icon, ""},
              Case{"Sprites/Splash/Logo", Shape::Box, ""},
          }) {
