@@ -2,8 +2,8 @@
 
 #include "engine/assets/Reflection.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "foundation/data/StageProductData.h"
 #include "foundation/util/ExtensionUtil.h"
 #include "stage/map/StageMap.h"
