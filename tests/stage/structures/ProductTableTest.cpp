@@ -44,8 +44,8 @@ TEST_F(ProductTableTest, TheIconShowsTheNewestProductStillThere) {
         std::vector<std::string> left;
         const char* icon;
     };
-    for (const Take& take : {Take{"coffee", {"croissant", "coffee"}, "coffee"}, Take{"coffee", {"croissant"}, "croissant"},
-                             Take{"croissant", {}, "hidden"}}) {
+    for (const Take& take : {Take{"coffee", {"croissant", "coffee"}, "coffee"},
+                             Take{"coffee", {"croissant"}, "croissant"}, Take{"croissant", {}, "hidden"}}) {
         SCOPED_TRACE(take.key);
         ASSERT_TRUE(table->GetProduct(take.key));
         EXPECT_EQ(table->ProductKeyList(), take.left);
@@ -79,14 +79,22 @@ TEST_F(ProductTableTest, FreeReservedAndWaitingUnitsAreCountedApart) {
     ProductTable* table = Table();
     ASSERT_NE(table, nullptr);
     const std::vector<StockStep> steps{
-        {"three carrying jobs", [](ProductTable& t) { for (int i = 0; i < 3; ++i) t.AddWaiting("coffee"); }, 0, 3, 3},
+        {"three carrying jobs",
+         [](ProductTable& t) {
+             for (int i = 0; i < 3; ++i)
+                 t.AddWaiting("coffee");
+         },
+         0, 3, 3},
         {"one is put down", [](ProductTable& t) { t.AddProduct(ProductState("coffee", 5)); }, 1, 2, 3},
         {"and promised to a customer", [](ProductTable& t) { t.Reserve("coffee", 1); }, 0, 2, 2},
         {"a second is put down", [](ProductTable& t) { t.AddProduct(ProductState("coffee", 5)); }, 1, 1, 2},
         {"the promised unit is taken", [](ProductTable& t) { ASSERT_TRUE(t.GetProduct("coffee")); }, 1, 1, 2},
-        {"a unit nobody carried is put down", [](ProductTable& t) { t.AddProduct(ProductState("coffee", 5)); }, 2, 1,
+        {"the last carried unit is put down", [](ProductTable& t) { t.AddProduct(ProductState("coffee", 5)); }, 2, 0,
+         2},
+        // Nothing on its way: the count must not go below zero, or the next carrying job would be lost in it.
+        {"a unit nobody carried is put down", [](ProductTable& t) { t.AddProduct(ProductState("coffee", 5)); }, 3, 0,
          3},
-        {"another product on its way", [](ProductTable& t) { t.AddWaiting("croissant"); }, 2, 1, 4},
+        {"another product on its way", [](ProductTable& t) { t.AddWaiting("croissant"); }, 3, 0, 4},
     };
     for (const StockStep& step : steps) {
         SCOPED_TRACE(step.what);
