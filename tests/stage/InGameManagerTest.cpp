@@ -5,6 +5,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/input/KeyCode.h"
+#include "engine/render/Camera.h"
 #include "foundation/data/StageInfoGameData.h"
 #include "foundation/resources/ResourceLoader.h"
 #include "foundation/save/Const.h"
@@ -23,6 +26,7 @@
 #include "stage/map/StageMap.h"
 #include "stage/structures/CustomerTable.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -285,6 +289,58 @@ TEST_F(InGameManagerTest, EveryStageEntryGivesTheCameraItsClampArea) {
     ASSERT_TRUE(manager->ChangeNextStage());
     EXPECT_EQ(manager->GetCamController()->ClampArea(), Map(*manager)->ClampArea()) << "the new stage's area";
     EXPECT_NE(Map(*manager)->ClampArea(), nullptr);
+}
+
+// The window's camera keys reach the running stage through the engine's input, as the window feeds them.
+TEST_F(InGameManagerTest, CameraKeysAndTheWheelMoveTheStageCameraInsideItsArea) {
+    InGameManager* manager = Enter();
+    CamController* controller = manager->GetCamController();
+    ASSERT_NE(controller, nullptr);
+    engine::Camera* camera = controller->Cam();
+    ASSERT_NE(camera, nullptr);
+    const Utils::RectArea* area = Map(*manager)->ClampArea();
+    ASSERT_NE(area, nullptr);
+    const float framing = camera->orthographicSize;
+    EXPECT_FLOAT_EQ(controller->BaseZoom(), framing);
+
+    const auto inside = [&] {
+        const engine::Vector3 at = camera->GetTransform()->Position();
+        const float halfWidth = std::min(area->Width(), camera->orthographicSize * camera->Aspect());
+        const float halfHeight = std::min(area->Height(), camera->orthographicSize);
+        EXPECT_GE(at.x, area->MinX() + halfWidth - 1e-4f);
+        EXPECT_LE(at.x, area->MaxX() - halfWidth + 1e-4f);
+        EXPECT_GE(at.y, area->MinY() + halfHeight - 1e-4f);
+        EXPECT_LE(at.y, area->MaxY() - halfHeight + 1e-4f);
+        EXPECT_GE(camera->orthographicSize, controller->MinZoom() - 1e-4f);
+        EXPECT_LE(camera->orthographicSize, controller->MaxZoom() + 1e-4f);
+    };
+
+    // In all the way, then far to the right: the camera ends on the area's right edge.
+    engine::Input::InjectScroll({0, 50});
+    Step();
+    EXPECT_FLOAT_EQ(camera->orthographicSize, framing / 2);
+    engine::Input::InjectKeyDown(engine::KeyCode::D);
+    Step(300);
+    engine::Input::InjectKeyUp(engine::KeyCode::D);
+    Step();
+    inside();
+    const float halfWidth = camera->orthographicSize * camera->Aspect();
+    EXPECT_NEAR(camera->GetTransform()->Position().x, area->MaxX() - halfWidth, 1e-4);
+
+    // Out all the way with the key: the whole area in view, the camera pulled back to its centre.
+    engine::Input::InjectKeyDown(engine::KeyCode::Minus);
+    Step(300);
+    engine::Input::InjectKeyUp(engine::KeyCode::Minus);
+    Step();
+    inside();
+    EXPECT_NEAR(camera->orthographicSize, controller->MaxZoom(), 1e-4);
+    EXPECT_GT(controller->MaxZoom(), framing) << "the first stage's area is wider than its framing shows";
+
+    // The next stage frames the camera afresh from its layout, and zooming starts from there.
+    const float zoomedOut = camera->orthographicSize;
+    ASSERT_TRUE(manager->ChangeNextStage());
+    EXPECT_LT(camera->orthographicSize, zoomedOut);
+    EXPECT_FLOAT_EQ(controller->BaseZoom(), camera->orthographicSize);
 }
 
 TEST_F(InGameManagerTest, CompletionRateAndLevelsOverTheStations) {
