@@ -26,10 +26,16 @@ struct AllowedInclude {
     std::string_view reason;
 };
 
-constexpr std::array<AllowedInclude, 1> kAllowedUpwardIncludes{{
+constexpr std::array<AllowedInclude, 3> kAllowedUpwardIncludes{{
     {"stage/StageComponents.h",
      "the game's start-up registration in game/root names every subsystem's component types; the header declares "
      "one function and a layer number and includes nothing"},
+    {"ui/UIComponents.h",
+     "the game's start-up registration in game/root names every subsystem's component types; the header declares "
+     "one function and includes nothing"},
+    {"ui/framework/ScreenHooks.h",
+     "the root context's restart and its popup queue call into the screens; the header declares two functions and "
+     "a forward declaration, nothing else of the UI"},
 }};
 
 struct SourceFile {

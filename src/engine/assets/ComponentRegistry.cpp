@@ -12,6 +12,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Tilemap.h"
 #include "engine/render/TilemapRenderer.h"
+#include "engine/ui/AnimatorScale.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -24,8 +25,10 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/Outline.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Shadow.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -95,6 +98,9 @@ void RegisterEngineComponents() {
     ComponentRegistry::Register<ContentSizeFitter>();
     ComponentRegistry::Register<LayoutElement>();
     ComponentRegistry::Register<EventSystem>();
+    ComponentRegistry::Register<Shadow>();
+    ComponentRegistry::Register<Outline>();
+    ComponentRegistry::Register<AnimatorScale>();
 }
 
 } // namespace

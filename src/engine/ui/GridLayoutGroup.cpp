@@ -114,25 +114,35 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
     Vector2 required{static_cast<float>(usedColumns) * cellSize.x + static_cast<float>(usedColumns - 1) * spacing.x,
                      static_cast<float>(usedRows) * cellSize.y + static_cast<float>(usedRows - 1) * spacing.y};
     Vector2 start{GetStartOffset(0, required.x), GetStartOffset(1, required.y)};
+    const int mainAxis = startAxis == Axis::Horizontal ? 0 : 1;
+    const int fullLength = mainAxis == 0 ? usedColumns : usedRows;
+    const int lineCount = CeilDiv(count, perMainAxis);
     for (int i = 0; i < count; ++i) {
-        int x;
-        int y;
-        if (startAxis == Axis::Horizontal) {
-            x = i % perMainAxis;
-            y = i / perMainAxis;
-        } else {
-            x = i / perMainAxis;
-            y = i % perMainAxis;
+        const int line = i / perMainAxis;
+        int along = i % perMainAxis;
+        const int cellsInLine = std::min(perMainAxis, count - line * perMainAxis);
+        const int placedLength = PlacedLineLength(line, lineCount, cellsInLine, fullLength);
+        float mainStart = mainAxis == 0 ? start.x : start.y;
+        if (placedLength != fullLength) {
+            const float cell = mainAxis == 0 ? cellSize.x : cellSize.y;
+            const float gap = mainAxis == 0 ? spacing.x : spacing.y;
+            mainStart = GetStartOffset(mainAxis, static_cast<float>(placedLength) * cell +
+                                                     static_cast<float>(placedLength - 1) * gap);
         }
-        if (cornerX == 1) {
-            x = usedColumns - 1 - x;
+        if ((mainAxis == 0 ? cornerX : cornerY) == 1) {
+            along = placedLength - 1 - along;
         }
-        if (cornerY == 1) {
-            y = usedRows - 1 - y;
+        int across = line;
+        if ((mainAxis == 0 ? cornerY : cornerX) == 1) {
+            across = (mainAxis == 0 ? usedRows : usedColumns) - 1 - across;
         }
+        const int x = mainAxis == 0 ? along : across;
+        const int y = mainAxis == 0 ? across : along;
+        const float startX = mainAxis == 0 ? mainStart : start.x;
+        const float startY = mainAxis == 1 ? mainStart : start.y;
         RectTransform* child = rectChildren[static_cast<size_t>(i)];
-        SetChildAlongAxis(child, 0, start.x + (cellSize.x + spacing.x) * static_cast<float>(x), cellSize.x);
-        SetChildAlongAxis(child, 1, start.y + (cellSize.y + spacing.y) * static_cast<float>(y), cellSize.y);
+        SetChildAlongAxis(child, 0, startX + (cellSize.x + spacing.x) * static_cast<float>(x), cellSize.x);
+        SetChildAlongAxis(child, 1, startY + (cellSize.y + spacing.y) * static_cast<float>(y), cellSize.y);
     }
 }
 

@@ -40,6 +40,17 @@ public:
     void SetLayoutHorizontal() override { SetCellsAlongAxis(0); }
     void SetLayoutVertical() override { SetCellsAlongAxis(1); }
 
+protected:
+    // How many cells' width (along the start axis) the line is placed as, by the child alignment. Every line of
+    // the standard grid is placed as a full line, fullLength; a subclass may place a shorter line by its own
+    // cellsInLine.
+    virtual int PlacedLineLength(int lineIndex, int lineCount, int cellsInLine, int fullLength) const {
+        (void)lineIndex;
+        (void)lineCount;
+        (void)cellsInLine;
+        return fullLength;
+    }
+
 private:
     void SetCellsAlongAxis(int axis);
     int FittingCount(float available, int pad, float cell, float gap) const;

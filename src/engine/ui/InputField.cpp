@@ -128,11 +128,13 @@ void InputField::OnPointerClick(PointerEventData& eventData) {
 void InputField::OnSelect() {
     Selectable::OnSelect();
     ActivateInputField();
+    onSelect.Invoke(text);
 }
 
 void InputField::OnDeselect() {
     DeactivateInputField();
     Selectable::OnDeselect();
+    onDeselect.Invoke(text);
 }
 
 void InputField::OnEnable() {

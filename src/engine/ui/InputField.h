@@ -25,6 +25,9 @@ public:
     Event<const std::string&> onValueChanged;
     // Fired with the text when an edit ends: Submit, deselection or DeactivateInputField.
     Event<const std::string&> onEndEdit;
+    // Fired with the text when the field becomes the selected object, and when it stops being it.
+    Event<const std::string&> onSelect;
+    Event<const std::string&> onDeselect;
 
     bool readOnly = false;
 

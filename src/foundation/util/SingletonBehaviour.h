@@ -25,6 +25,9 @@ public:
 protected:
     virtual void OnAwake() = 0;
 
+    // Forgets the registered object, for a manager that destroys itself on purpose; Instance searches again.
+    static void ClearInstance() { instance.Reset(); }
+
     // The creation hook.
     void Awake() override {
         EnsureRegistered();

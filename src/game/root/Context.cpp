@@ -18,6 +18,7 @@
 #include "game/services/UniformService.h"
 #include "game/services/UserService.h"
 #include "sdk/Haptics.h"
+#include "ui/framework/ScreenHooks.h"
 
 namespace Core {
 namespace {
@@ -174,13 +175,17 @@ void Context::ShowNextQueue() {
     }
     QueuedPopup show = std::move(firstEnterUIQueue.front());
     firstEnterUIQueue.pop_front();
-    engine::Event<>* closed = show ? show() : nullptr;
-    if (closed == nullptr) {
+    UI::UI* screen = show ? show() : nullptr;
+    // The next popup opens when this one closes; its close handler runs once, so each popup opens once.
+    const bool chained = UI::AddOnClosed(screen, [self = engine::Ref<Context>(this)] {
+        if (self) {
+            self->ShowNextQueue();
+        }
+    });
+    if (!chained) {
         // A popup that could not open must not hold the ones behind it.
         ShowNextQueue();
-        return;
     }
-    closed->Add(this, [this] { ShowNextQueue(); });
 }
 
 int64_t Context::MillisecondsToNextMidnight() {
@@ -227,7 +232,11 @@ void Context::OnApplicationQuit() {
 }
 
 void Context::Restart() {
-    // UIManager.CleanUp and the stage manager's destruction come here once they exist.
+    // The popups still waiting belong to the game being torn down: the clean-up below closes the open one, and its
+    // close must not open the next.
+    firstEnterUIQueue.clear();
+    UI::CleanUpScreens();
+    // The stage manager's object is destroyed here once it exists.
     engine::GameObject::Destroy(GetGameObject());
     LoadSplashNextFrame().Forget();
 }

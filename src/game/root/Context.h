@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/assets/FieldListFwd.h"
-#include "engine/core/Event.h"
 #include "engine/core/Task.h"
 #include "foundation/util/SingletonBehaviour.h"
 
@@ -9,14 +8,18 @@
 #include <functional>
 #include <string>
 
+namespace UI {
+class UI;
+}
+
 namespace Core {
 
 // The persistent root of the main scene: loads the tables and the player services when it is created, runs the
 // first-entry step when the stage manager enters, keeps the day rhythm (midnight timer) and the logout stamps.
 class Context : public Utils::SingletonBehaviour<Context> {
 public:
-    // One start-up popup: shows its screen and hands back that screen's closing event.
-    using QueuedPopup = std::function<engine::Event<>*()>;
+    // One start-up popup: shows and binds its screen and returns it; null when it could not be shown.
+    using QueuedPopup = std::function<UI::UI*()>;
 
     std::string_view TypeName() const override { return "Context"; }
     static const engine::FieldList<Context>& Fields();

@@ -4,6 +4,7 @@
 #include "game/GameComponents.h"
 #include "game/root/GameScenes.h"
 #include "stage/StageComponents.h"
+#include "ui/UIComponents.h"
 
 #include <utility>
 
@@ -13,6 +14,7 @@ void RegisterAll(std::function<void(const std::string& sceneName)> onBrokenScene
     RegisterFoundationComponents();
     RegisterGameComponents();
     RegisterStageComponents();
+    RegisterUIComponents();
     RegisterGameScenes(std::move(onBrokenScene));
 }
 

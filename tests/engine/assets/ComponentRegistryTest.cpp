@@ -102,6 +102,9 @@ constexpr const char* kEngineTypes[] = {
     "VerticalLayoutGroup",
     "ContentSizeFitter",
     "LayoutElement",
+    "Shadow",
+    "Outline",
+    "AnimatorScale",
 };
 
 using ComponentRegistryTest = testing_support::EngineFixture;
@@ -215,6 +218,10 @@ const FieldValuesCase kFieldValues[] = {
     {"ContentSizeFitter", R"({"horizontalFit": "PreferredSize", "verticalFit": "MinSize"})"},
     {"LayoutElement", R"({"ignoreLayout": true, "minWidth": 1, "minHeight": 2, "preferredWidth": 3,
                          "preferredHeight": 4, "flexibleWidth": 5, "flexibleHeight": 6, "layoutPriority": 7})"},
+    {"Shadow", R"({"effectColor": [1, 0, 0, 1], "effectDistance": [3, -4], "useGraphicAlpha": false})"},
+    {"Outline", R"({"effectColor": [0, 1, 0, 0.5], "effectDistance": [2, 2], "useGraphicAlpha": false})"},
+    // The tracks are lists of curves, which the table's vector form cannot state: AnimatorScaleTest reads them.
+    {"AnimatorScale", R"({})", "animator tracks"},
 };
 
 // Only the members `expected` names: a colour block given in part is still written whole.

@@ -1,0 +1,11 @@
+#include "ui/UIComponents.h"
+
+#include "ui/framework/FrameworkComponents.h"
+#include "ui/popups/PopupComponents.h"
+#include "ui/widgets/WidgetComponents.h"
+
+void RegisterUIComponents() {
+    UI::RegisterFrameworkComponents();
+    UI::RegisterWidgetComponents();
+    UI::RegisterPopupComponents();
+}
