@@ -4,6 +4,7 @@
 #include "engine/core/Device.h"
 #include "engine/core/Scene.h"
 #include "game/root/Registration.h"
+#include "ui/framework/ScreenDoubles.h"
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,8 @@ namespace testing_support {
 void GameFixture::SetUp() {
     EngineFixture::SetUp();
     Core::RegisterAll();
+    // The test screens' templates ship under Prefabs/UI/Test, so the content check builds them too.
+    ScreenDoubles::RegisterScreenDoubles();
 }
 
 void GameFixture::TearDown() {

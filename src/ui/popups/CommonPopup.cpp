@@ -51,7 +51,8 @@ const engine::FieldList<CommonPopup>& CommonPopup::Fields() {
 }
 
 void CommonPopup::DeclareFields(FieldTable& table) {
-    table.Add("customBlocker", customBlocker);
+    // Nothing of the popup uses it; the blocker the binding finds by its fixed name serves.
+    table.Add("customBlocker", customBlocker, FieldTable::Presence::Optional);
     table.Add("titleText", titleText);
     table.Add("iconImage", iconImage);
     table.Add("descriptionText", descriptionText);

@@ -13,6 +13,8 @@
 #include "game/GameFixture.h"
 #include "game/services/ItemService.h"
 #include "sdk/Haptics.h"
+#include "ui/framework/ScreenDoubles.h"
+#include "ui/framework/UIManager.h"
 
 #include <filesystem>
 #include <fstream>
@@ -161,28 +163,62 @@ TEST_F(ContextTest, QuitStampsEvenBeforeFirstEntry) {
 
 TEST_F(ContextTest, QueuedPopupsOpenOneAfterAnother) {
     Context* context = Enter();
-    engine::Event<> firstClosed;
-    engine::Event<> secondClosed;
+    UI::UIManager* manager = UI::UIManager::Instance();
+    ASSERT_NE(manager, nullptr) << "the main scene holds the screen manager";
     std::vector<std::string> shown;
-    context->EnqueuePopup([&] {
+    context->EnqueuePopup([&]() -> UI::UI* {
         shown.push_back("attendance");
-        return &firstClosed;
+        return manager->Show<ScreenDoubles::PlainScreen>();
     });
-    context->EnqueuePopup([&]() -> engine::Event<>* {
+    context->EnqueuePopup([&]() -> UI::UI* {
         shown.push_back("broken");
-        return nullptr;
+        return manager->Show<ScreenDoubles::MissingScreen>();
     });
-    context->EnqueuePopup([&] {
+    context->EnqueuePopup([&]() -> UI::UI* {
         shown.push_back("offline");
-        return &secondClosed;
+        return manager->Show<ScreenDoubles::BlockerScreen>();
     });
     context->ShowNextQueue();
     EXPECT_EQ(shown, std::vector<std::string>{"attendance"});
-    firstClosed.Invoke();
+    auto* first = manager->GetActive<ScreenDoubles::PlainScreen>();
+    ASSERT_NE(first, nullptr);
+    first->Hide();
     EXPECT_EQ(shown, (std::vector<std::string>{"attendance", "broken", "offline"}))
         << "a popup that cannot open does not hold the rest";
-    secondClosed.Invoke();
+    auto* second = manager->GetActive<ScreenDoubles::BlockerScreen>();
+    ASSERT_NE(second, nullptr);
+    // Showing the first again and closing it must not start the queue a second time.
+    manager->Show<ScreenDoubles::PlainScreen>()->Hide();
+    second->Hide();
+    EXPECT_EQ(shown.size(), 3u);
     EXPECT_EQ(context->QueuedPopupCount(), 0u);
+}
+
+TEST_F(ContextTest, RestartClosesTheScreensWithoutOpeningTheQueuedPopups) {
+    Context* context = Enter();
+    UI::UIManager* manager = UI::UIManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    int opened = 0;
+    for (int i = 0; i < 2; ++i) {
+        context->EnqueuePopup([&]() -> UI::UI* {
+            ++opened;
+            return manager->Show<ScreenDoubles::PlainScreen>();
+        });
+    }
+    context->ShowNextQueue();
+    engine::Ref<ScreenDoubles::PlainScreen> open(manager->GetActive<ScreenDoubles::PlainScreen>());
+    ASSERT_TRUE(open);
+    int closed = 0;
+    open->AddOnClosed([&] { ++closed; });
+    ASSERT_FALSE(manager->CanRayTouch());
+
+    context->Restart();
+    Step(2);
+    EXPECT_EQ(closed, 1) << "the restart raises the close of an open screen";
+    EXPECT_EQ(opened, 1) << "the queue of the old game is dropped, not shown";
+    EXPECT_FALSE(open);
+    EXPECT_TRUE(manager->Screens().empty());
+    EXPECT_TRUE(manager->CanRayTouch()) << "world touches are not left blocked by a screen that is gone";
 }
 
 TEST_F(ContextTest, MidnightTimerWritesTheNewDaysFlag) {
