@@ -100,6 +100,14 @@ std::string UniformService::DefaultUniformKey() {
     return row != nullptr ? row->key : std::string();
 }
 
+std::string UniformService::GetConcept(const Row* uniformInfo, JobType jobType) {
+    const Row* row = uniformInfo != nullptr && !uniformInfo->conceptName.empty() ? uniformInfo : DefaultRow();
+    if (row == nullptr) {
+        return {};
+    }
+    return row->conceptName + "_" + std::string(engine::EnumToName(jobType));
+}
+
 bool UniformService::HasUniform(std::string_view key) {
     const std::vector<const Row*>& owned = Service::Loaded().owned;
     return std::any_of(owned.begin(), owned.end(), [key](const Row* row) { return row->key == key; });

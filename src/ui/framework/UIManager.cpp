@@ -11,6 +11,7 @@
 #include "engine/input/KeyCode.h"
 #include "foundation/resources/ResourceLoader.h"
 #include "foundation/util/StringUtil.h"
+#include "stage/input/WorldTouchGate.h"
 #include "ui/framework/UIPrefabMap.h"
 
 #include <algorithm>
@@ -51,6 +52,8 @@ std::string UIManager::ShortName(const std::type_info& type) {
 void UIManager::OnAwake() {
     canBackButton = true;
     canRayTouch = true;
+    // The stage's touch handling sits below the screens and asks through its gate.
+    WorldTouchGate::SetSource(*this, [this] { return canRayTouch; });
 }
 
 std::vector<engine::Ref<UI>> UIManager::Snapshot() const {

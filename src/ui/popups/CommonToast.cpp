@@ -8,7 +8,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "foundation/util/ExtensionUtil.h"
+#include "foundation/util/CommonUtil.h"
 #include "foundation/util/Translator.h"
 #include "ui/framework/FieldTable.h"
 
@@ -85,13 +85,11 @@ void CommonToast::BindLocalizedText(const std::string& message, std::shared_ptr<
         cancelSource.Cancel();
     }
     cancelSource = engine::CancellationSource::CreateLinked({GetCancellationTokenOnDestroy()});
-    HideAfter(Utils::ExtensionUtil::GetMilliSecond(time), cancelSource.Token()).Forget();
-}
-
-engine::Task<> CommonToast::HideAfter(int milliseconds, engine::CancellationToken token) {
-    engine::WaitAwaiter wait = engine::Tasks::Delay(milliseconds, token);
-    co_await wait;
-    Hide();
+    Utils::CommonUtil::DelayCallback(time, cancelSource, [self = engine::Ref<CommonToast>(this)] {
+        if (self) {
+            self->Hide();
+        }
+    });
 }
 
 } // namespace UI

@@ -4,7 +4,6 @@
 #include "engine/core/Cancellation.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "engine/core/Task.h"
 #include "ui/framework/UI.h"
 #include "ui/popups/ToastTheme.h"
 
@@ -57,8 +56,6 @@ protected:
     void DeclareFields(FieldTable& table) override;
 
 private:
-    engine::Task<> HideAfter(int milliseconds, engine::CancellationToken token);
-
     engine::Ref<engine::Image> iconImage;
     engine::Ref<engine::Image> backgroundImage;
     engine::Ref<engine::Text> messageText;

@@ -1,0 +1,90 @@
+#include "ui/popups/CommonCurrencyItem.h"
+
+#include "engine/assets/Reflection.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "foundation/resources/ResourceLoader.h"
+#include "foundation/util/StringUtil.h"
+#include "game/services/CurrencyState.h"
+#include "game/services/ItemService.h"
+#include "ui/framework/FieldTable.h"
+#include "ui/widgets/CustomButton.h"
+
+#include <memory>
+#include <utility>
+
+namespace UI {
+
+const engine::FieldList<CommonCurrencyItem>& CommonCurrencyItem::Fields() {
+    static const engine::FieldList<CommonCurrencyItem> list;
+    return list;
+}
+
+void CommonCurrencyItem::DeclareFields(FieldTable& table) {
+    table.Add("iconImage", iconImage);
+    table.Add("amountText", amountText);
+    table.Add("addButton", addButton);
+    UIBase::DeclareFields(table);
+}
+
+engine::Image* CommonCurrencyItem::IconImage() const {
+    return iconImage.Get();
+}
+
+void CommonCurrencyItem::Bind(std::string_view key) {
+    currencyKey = std::string(key);
+    if (engine::Image* icon = iconImage.Get()) {
+        icon->SetSprite(ResourceLoader::LoadCurrencyIcon(key));
+    }
+    // A rebind replaces the subscription instead of adding a second one.
+    RunRemoveActions();
+    if (std::shared_ptr<CurrencyState> state = ItemService::GetCurrencyState(key)) {
+        const engine::EventHandle handle = state->OnChangedData().Add(this, [this] { Refresh(); });
+        std::weak_ptr<CurrencyState> weak = state;
+        OnDisableRemoveAction.emplace_back([weak, handle] {
+            if (std::shared_ptr<CurrencyState> held = weak.lock()) {
+                held->OnChangedData().Remove(handle);
+            }
+        });
+    }
+    // The add button opens the event store for the current event's currency and the store for any other once
+    // those screens exist; it is hidden while the event store of its own currency is open.
+    Refresh();
+}
+
+void CommonCurrencyItem::BindCoin() {
+    currencyKey.clear();
+    RunRemoveActions();
+    if (engine::Image* icon = iconImage.Get()) {
+        icon->SetSprite(ResourceLoader::LoadCoinIcon());
+    }
+    if (CustomButton* add = addButton.Get()) {
+        add->GetGameObject()->SetActive(false);
+    }
+    // The label follows the stage manager's coin balance (InGameManager.OnChangedCoin, DataUtil.ToCoinString)
+    // once the stage manager exists; without one there is no balance to show, as the design allows.
+}
+
+void CommonCurrencyItem::Refresh() {
+    engine::Text* amount = amountText.Get();
+    if (amount == nullptr || currencyKey.empty()) {
+        return;
+    }
+    std::shared_ptr<CurrencyState> state = ItemService::GetCurrencyState(currencyKey);
+    amount->SetText(Utils::StringUtil::FormatFiat(state ? state->Amount() : 0));
+}
+
+void CommonCurrencyItem::OnDisable() {
+    RunRemoveActions();
+}
+
+void CommonCurrencyItem::RunRemoveActions() {
+    std::vector<std::function<void()>> actions;
+    actions.swap(OnDisableRemoveAction);
+    for (const auto& action : actions) {
+        action();
+    }
+}
+
+} // namespace UI
