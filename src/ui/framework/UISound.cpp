@@ -20,7 +20,7 @@ void PlayUISound(AudioName name) {
 #endif
 }
 
-void PlayUISound(const std::shared_ptr<engine::AudioClip>& clip) {
+void PlayUISound(const engine::AudioClipPtr& clip) {
     if (!clip) {
         return;
     }

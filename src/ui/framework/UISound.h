@@ -1,18 +1,15 @@
 #pragma once
 
+#include "engine/audio/AudioClip.h"
 #include "foundation/resources/AudioName.h"
 
 #include <memory>
-
-namespace engine {
-class AudioClip;
-}
 
 namespace UI {
 
 // The screens' sounds, on the effect channel of the audio manager; nothing plays where there is no manager (a
 // screen built outside the main scene).
 void PlayUISound(AudioName name);
-void PlayUISound(const std::shared_ptr<engine::AudioClip>& clip);
+void PlayUISound(const engine::AudioClipPtr& clip);
 
 } // namespace UI

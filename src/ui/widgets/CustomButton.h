@@ -1,14 +1,11 @@
 #pragma once
 
 #include "engine/assets/FieldListFwd.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/ui/Button.h"
 
 #include <memory>
 #include <string_view>
-
-namespace engine {
-class AudioClip;
-}
 
 namespace UI {
 
@@ -20,7 +17,7 @@ public:
     static const engine::FieldList<CustomButton>& Fields();
 
     // Played on release; without one, a hide button or blocker plays HideUI and any other button Button_Default.
-    std::shared_ptr<engine::AudioClip> touchSound;
+    engine::AudioClipPtr touchSound;
 
     void PlayTouchSound();
 

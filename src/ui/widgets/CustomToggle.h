@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/assets/FieldListFwd.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Toggle.h"
@@ -10,7 +11,6 @@
 #include <string_view>
 
 namespace engine {
-class AudioClip;
 class GameObject;
 } // namespace engine
 
@@ -27,7 +27,7 @@ public:
     engine::Ref<engine::GameObject> _onObject;
     engine::Ref<engine::GameObject> _offObject;
     // Kept for the template; a switch plays no sound.
-    std::shared_ptr<engine::AudioClip> touchSound;
+    engine::AudioClipPtr touchSound;
 
     // Replaces the outside listener.
     void SetToggleListener(std::function<void(bool)> call);
