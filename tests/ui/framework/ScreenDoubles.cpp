@@ -48,6 +48,7 @@ SCREEN_FIELDS(MainHUD)
 SCREEN_FIELDS(MissingScreen)
 SCREEN_FIELDS(WrongRootScreen)
 SCREEN_FIELDS(TutorialUI)
+SCREEN_FIELDS(NamedHideScreen)
 
 #undef SCREEN_FIELDS
 
@@ -95,6 +96,7 @@ void RegisterScreenDoubles() {
     ComponentRegistry::Register<MissingScreen>();
     ComponentRegistry::Register<WrongRootScreen>();
     ComponentRegistry::Register<TutorialUI>();
+    ComponentRegistry::Register<NamedHideScreen>();
     ComponentRegistry::Register<BindingPart>();
     ComponentRegistry::Register<DerivedBindingPart>();
 }

@@ -78,6 +78,15 @@ public:
     bool CanDestroy() const override { return false; }
 };
 
+// Closes through a hide animation played by name rather than the "isShow" parameter.
+class NamedHideScreen : public CountingScreen {
+public:
+    static std::string PrefabPath() { return "Test/NamedHideScreen"; }
+    std::string_view TypeName() const override { return "TestNamedHideScreen"; }
+    static const engine::FieldList<NamedHideScreen>& Fields();
+    std::string HideAnimName() const override { return "Hide"; }
+};
+
 // Declares no PrefabPath.
 class PathlessScreen : public CountingScreen {
 public:

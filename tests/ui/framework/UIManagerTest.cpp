@@ -307,6 +307,43 @@ TEST_F(UIManagerTest, CloseNeverCancelsANewerShowOfTheSameScreen) {
     EXPECT_EQ(calls, 1);
 }
 
+TEST_F(UIManagerTest, HideAskedTwiceWhoseHandlerShowsTheScreenAgainKeepsTheNewShow) {
+    auto* screen = ShowAndSettle<AnimatedScreen>();
+    int firstCalls = 0;
+    int secondCalls = 0;
+    screen->AddOnClosed([&] {
+        ++firstCalls;
+        // The next popup of the queue is this screen again.
+        manager->Show<AnimatedScreen>()->AddOnClosed([&] { ++secondCalls; });
+    });
+    screen->Hide();
+    Step(2);
+    // The stage-start sweep reaches the screen while its hide animation plays.
+    manager->HideAllPopup();
+    Step(kSettleFrames);
+    EXPECT_EQ(firstCalls, 1);
+    EXPECT_EQ(screen->State(), UIState::Shown) << "the second hide must not close the show the handler made";
+    EXPECT_EQ(secondCalls, 0);
+}
+
+TEST_F(UIManagerTest, HideAnimationByNameIsNotFinishedByANewShow) {
+    auto* screen = ShowAndSettle<NamedHideScreen>();
+    int calls = 0;
+    screen->AddOnClosed([&] { ++calls; });
+    screen->Hide();
+    ASSERT_EQ(screen->State(), UIState::Hiding);
+    Step(3);
+    manager->Show<NamedHideScreen>();
+    // The named hide waits for layer 0 to play through; the new show's own state plays through meanwhile.
+    Step(kSettleFrames);
+    EXPECT_EQ(screen->State(), UIState::Shown);
+    EXPECT_EQ(calls, 0);
+    screen->Hide();
+    Step(kSettleFrames);
+    EXPECT_EQ(screen->State(), UIState::Closed);
+    EXPECT_EQ(calls, 1);
+}
+
 TEST_F(UIManagerTest, ThrowingCloseHandlerIsLoggedAndTheCloseCompletes) {
     auto* screen = ShowAndSettle<PlainScreen>();
     int later = 0;
