@@ -111,5 +111,15 @@ TEST_F(InputFieldTest, BadInputIsRefused) {
     EXPECT_EQ(label->PlainText(), "<color=red>x</color>") << "typed markup is shown as typed";
 }
 
+TEST_F(InputFieldTest, SelectAndDeselectAreAnnouncedWithTheText) {
+    std::vector<std::string> heard;
+    field->onSelect.Add([&](const std::string& t) { heard.push_back("select " + t); });
+    field->onDeselect.Add([&](const std::string& t) { heard.push_back("deselect " + t); });
+    field->SetText("Ada");
+    events->SetSelectedGameObject(field->GetGameObject());
+    events->SetSelectedGameObject(nullptr);
+    EXPECT_EQ(heard, (std::vector<std::string>{"select Ada", "deselect Ada"}));
+}
+
 } // namespace
 } // namespace engine

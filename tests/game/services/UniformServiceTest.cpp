@@ -107,4 +107,18 @@ TEST_F(UniformServiceTest, AddTellsTheProgressBusAndItCountsTheOwnedUniforms) {
     EXPECT_EQ(heard.size(), 1u) << "a refused uniform is no news";
 }
 
+TEST_F(UniformServiceTest, ConceptIsTheRowsConceptAndTheJobFallingBackToTheFirstRow) {
+    const UniformService::Row* chef = Dataset::UniformInfoGameData::Get("uniform_chef");
+    ASSERT_NE(chef, nullptr);
+    EXPECT_EQ(UniformService::GetConcept(chef, JobType::Serve), "uniform_chef_Serve");
+    EXPECT_EQ(UniformService::GetConcept(chef, JobType::CashDesk), "uniform_chef_CashDesk");
+    EXPECT_EQ(UniformService::GetConcept(nullptr, JobType::Make), "uniform_basic_Make") << "no row: the first row's";
+    Dataset::UniformInfoGameData blank;
+    blank.key = "uniform_blank";
+    EXPECT_EQ(UniformService::GetConcept(&blank, JobType::Serve), "uniform_basic_Serve")
+        << "no concept: the first row's";
+    Dataset::UniformInfoGameData::LoadData(std::vector<Dataset::UniformInfoGameData>{});
+    EXPECT_EQ(UniformService::GetConcept(nullptr, JobType::Serve), "") << "no rows at all";
+}
+
 } // namespace
