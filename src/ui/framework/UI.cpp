@@ -122,9 +122,12 @@ void UI::Show() {
 
 engine::Task<> UI::WaitEndShowAni() {
     const uint64_t shown = showCount;
-    engine::WaitAwaiter ended = engine::Tasks::WaitUntil([this] {
+    // A show that is over (closed, or replaced by a newer show) stops waiting too: a closed screen's animator
+    // stands still in its show state and would hold the wait until the screen is shown again.
+    engine::WaitAwaiter ended = engine::Tasks::WaitUntil([this, shown] {
         engine::Animator* animator = rootAnimator.Get();
-        return animator == nullptr || !Utils::ExtensionUtil::IsAnimating(animator, {std::string(kShowTag)});
+        return showCount != shown || state != UIState::Shown || animator == nullptr ||
+               !Utils::ExtensionUtil::IsAnimating(animator, {std::string(kShowTag)});
     });
     co_await ended;
     // A later show waits for its own animation; a screen closed meanwhile has nothing to end.

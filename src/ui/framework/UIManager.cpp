@@ -4,6 +4,7 @@
 #include "engine/assets/ReferenceResolver.h"
 #include "engine/assets/Reflection.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeName.h"

@@ -3,6 +3,7 @@
 #include "engine/assets/ReferenceResolver.h"
 #include "engine/assets/Reflection.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/core/GameObject.h"
 #include "engine/render/Animator.h"
 #include "ui/framework/UI.h"
 #include "ui/framework/UISound.h"

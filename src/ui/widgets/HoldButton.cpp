@@ -1,6 +1,7 @@
 #include "ui/widgets/HoldButton.h"
 
 #include "engine/assets/Reflection.h"
+#include "engine/core/GameObject.h"
 #include "engine/render/Animator.h"
 #include "engine/time/Time.h"
 #include "ui/framework/UISound.h"

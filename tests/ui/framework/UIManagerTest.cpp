@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Task.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Animator.h"
 #include "engine/ui/Button.h"
@@ -167,6 +168,19 @@ TEST_F(UIManagerTest, ShowEndRunsOncePerShowEvenWhenShownTwiceQuickly) {
     Step(kSettleFrames);
     EXPECT_EQ(screen->shows, 2);
     EXPECT_EQ(screen->endedShowAnimations, 1) << "the first show's wait ended for a show that was replaced";
+}
+
+TEST_F(UIManagerTest, ShowEndWaitOfAScreenClosedMidShowEnds) {
+    Step();
+    const size_t before = engine::TaskScheduler::PendingCount();
+    for (int i = 0; i < 20; ++i) {
+        manager->Close(manager->Show<AnimatedScreen>(), true);
+    }
+    Step(2);
+    // A closed screen's animator stands still in its show state; waits that kept polling it would pile up with
+    // every popup that is closed before its animation ends.
+    EXPECT_EQ(engine::TaskScheduler::PendingCount(), before);
+    EXPECT_EQ(manager->Get<AnimatedScreen>()->endedShowAnimations, 0);
 }
 
 TEST_F(UIManagerTest, ScreenWithoutAnimationClosesAtOnceOnHide) {
