@@ -7,6 +7,7 @@
 #include "engine/render/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "stage/input/WorldTouchGate.h"
 #include "support/Gestures.h"
 #include "ui/framework/ScreenDoubles.h"
 #include "ui/framework/ScreenFixture.h"
@@ -558,6 +559,7 @@ TEST_F(UIManagerTest, LayersDrawBottomNormalEffectsTop) {
 
 TEST_F(UIManagerTest, CanRayTouchFollowsTheTouchBlockingScreens) {
     EXPECT_TRUE(manager->CanRayTouch());
+    ASSERT_TRUE(WorldTouchGate::HasSource()) << "the stage's touch handling asks the manager";
     auto* hud = manager->Show<MainHUD>();
     auto* bubble = manager->Show<UpgradeBubble>();
     auto* tutorial = manager->Show<TutorialUI>();
@@ -566,6 +568,7 @@ TEST_F(UIManagerTest, CanRayTouchFollowsTheTouchBlockingScreens) {
     auto* plain = manager->Show<PlainScreen>();
     EXPECT_FALSE(manager->CanRayTouch());
     auto* stack = manager->Show<StackScreen0>();
+    EXPECT_FALSE(WorldTouchGate::CanRayTouch()) << "world touches stop at an open popup";
     manager->Close(plain, true);
     EXPECT_FALSE(manager->CanRayTouch()) << "another blocking screen is still open";
     // A blocking screen opened from the close of the last one keeps touches blocked.
@@ -574,10 +577,22 @@ TEST_F(UIManagerTest, CanRayTouchFollowsTheTouchBlockingScreens) {
     EXPECT_FALSE(manager->CanRayTouch());
     manager->Close(manager->Get<StackScreen1>(), true);
     EXPECT_TRUE(manager->CanRayTouch());
+    EXPECT_TRUE(WorldTouchGate::CanRayTouch());
     for (UI::UI* screen : std::vector<UI::UI*>{hud, bubble, tutorial, toast}) {
         manager->Close(screen, true);
         EXPECT_TRUE(manager->CanRayTouch());
     }
+}
+
+TEST_F(UIManagerTest, DestroyTakesTheManagerAndItsScreensAway) {
+    Ref<PlainScreen> screen(ShowAndSettle<PlainScreen>());
+    Ref<UI::UIManager> held(manager);
+    manager->Destroy();
+    Step();
+    EXPECT_FALSE(held);
+    EXPECT_FALSE(screen);
+    EXPECT_EQ(UI::UIManager::Instance(), nullptr);
+    EXPECT_TRUE(WorldTouchGate::CanRayTouch()) << "no manager, nothing blocks the world";
 }
 
 // ---- the back key ----------------------------------------------------------------------------------------------
