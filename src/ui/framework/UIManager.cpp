@@ -112,11 +112,10 @@ UI* UIManager::ShowScreen(const ScreenType& type) {
     const std::string& typeName = *type.name;
     const bool blocksTouch = !UIPrefabMap::IsAllowRaycast(typeName);
     if (!UIPrefabMap::IsMultiple(typeName)) {
+        // A closed screen stays in the cache while shown again; the cache only says it has been closed before.
         UI* found = FindScreen(*type.type, false);
         if (found == nullptr) {
             found = TakeFromCache(*type.type);
-        } else {
-            std::erase_if(cache, [found](const engine::Ref<UI>& ui) { return ui.Get() == found; });
         }
         if (found != nullptr) {
             if (blocksTouch) {

@@ -139,7 +139,7 @@ private:
     bool canBackButton = true;
     bool canRayTouch = true;
     std::vector<engine::Ref<UI>> uis;
-    // Closed screens kept for their next show; always a subset of uis.
+    // The screens that have been closed (IsNoCacheClear ones excepted), shown again or not; always a subset of uis.
     std::vector<engine::Ref<UI>> cache;
 };
 
