@@ -29,6 +29,7 @@
 #include "stage/map/StageMapData.h"
 #include "stage/pathfinding/PathFinder.h"
 #include "stage/structures/UpgradeStation.h"
+#include "ui/framework/ScreenHooks.h"
 
 #include <fmt/format.h>
 
@@ -184,7 +185,9 @@ void InGameManager::InitStage() {
 
     onInitStage.Invoke();
     onLevelUp.Invoke();
-    // Once they exist: UIManager.HideAllPopup, TutorialManager.ResetTutorial.
+    // A new stage starts with the popups of the last one closed.
+    UI::HideAllScreens();
+    // TutorialManager.ResetTutorial runs here once the tutorial exists.
     Observer::OnChangeStage();
     Observer::InvokeEvent(ObserveType::StageEnter);
     // The chapter's music starts here once the audio manager exists.

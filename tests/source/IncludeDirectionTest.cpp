@@ -34,8 +34,8 @@ constexpr std::array<AllowedInclude, 3> kAllowedUpwardIncludes{{
      "the game's start-up registration in game/root names every subsystem's component types; the header declares "
      "one function and includes nothing"},
     {"ui/framework/ScreenHooks.h",
-     "the root context's restart and its popup queue call into the screens; the header declares two functions and "
-     "a forward declaration, nothing else of the UI"},
+     "the root context's restart and popup queue and the stage manager's stage start call into the screens; the "
+     "header declares three functions and a forward declaration, nothing else of the UI"},
 }};
 
 struct SourceFile {

@@ -13,6 +13,12 @@ void CleanUpScreens() {
     }
 }
 
+void HideAllScreens() {
+    if (UIManager* manager = UIManager::Instance()) {
+        manager->HideAllPopup();
+    }
+}
+
 bool AddOnClosed(UI* screen, std::function<void()> handler) {
     if (screen == nullptr) {
         return false;

@@ -5,9 +5,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "foundation/resources/ResourceLoader.h"
+#include "foundation/util/DataUtil.h"
 #include "foundation/util/StringUtil.h"
 #include "game/services/CurrencyState.h"
 #include "game/services/ItemService.h"
+#include "stage/InGameManager.h"
 #include "ui/framework/FieldTable.h"
 #include "ui/widgets/CustomButton.h"
 
@@ -34,6 +36,7 @@ engine::Image* CommonCurrencyItem::IconImage() const {
 
 void CommonCurrencyItem::Bind(std::string_view key) {
     currencyKey = std::string(key);
+    isCoin = false;
     if (engine::Image* icon = iconImage.Get()) {
         icon->SetSprite(ResourceLoader::LoadCurrencyIcon(key));
     }
@@ -55,6 +58,7 @@ void CommonCurrencyItem::Bind(std::string_view key) {
 
 void CommonCurrencyItem::BindCoin() {
     currencyKey.clear();
+    isCoin = true;
     RunRemoveActions();
     if (engine::Image* icon = iconImage.Get()) {
         icon->SetSprite(ResourceLoader::LoadCoinIcon());
@@ -62,13 +66,30 @@ void CommonCurrencyItem::BindCoin() {
     if (CustomButton* add = addButton.Get()) {
         add->GetGameObject()->SetActive(false);
     }
-    // The label follows the stage manager's coin balance (InGameManager.OnChangedCoin, DataUtil.ToCoinString)
-    // once the stage manager exists; without one there is no balance to show, as the design allows.
+    if (InGameManager* stage = InGameManager::Instance()) {
+        const engine::EventHandle handle = stage->OnChangedCoin().Add(this, [this] { Refresh(); });
+        // The stage manager dies with the main scene; a counter outliving it has nothing to unsubscribe from.
+        OnDisableRemoveAction.emplace_back([held = engine::Ref<InGameManager>(stage), handle] {
+            if (held) {
+                held->OnChangedCoin().Remove(handle);
+            }
+        });
+    }
+    Refresh();
 }
 
 void CommonCurrencyItem::Refresh() {
     engine::Text* amount = amountText.Get();
-    if (amount == nullptr || currencyKey.empty()) {
+    if (amount == nullptr) {
+        return;
+    }
+    if (isCoin) {
+        if (const InGameManager* stage = InGameManager::Instance()) {
+            amount->SetText(Utils::DataUtil::ToCoinString(stage->CoinAmount()));
+        }
+        return;
+    }
+    if (currencyKey.empty()) {
         return;
     }
     std::shared_ptr<CurrencyState> state = ItemService::GetCurrencyState(currencyKey);

@@ -26,9 +26,9 @@ public:
     static const engine::FieldList<CommonCurrencyItem>& Fields();
 
     void Bind(std::string_view currencyKey);
-    // The stage's coin balance.
+    // The stage's coin balance, in coin notation; the add button is hidden.
     void BindCoin();
-    // The amount label from the currency's balance.
+    // The amount label from the currency's (or the stage's coin) balance.
     void Refresh();
 
     engine::Image* IconImage() const;
@@ -46,6 +46,7 @@ private:
     engine::Ref<engine::Text> amountText;
     engine::Ref<CustomButton> addButton;
     std::string currencyKey;
+    bool isCoin = false;
     // Unsubscribes, run once at the next disable.
     std::vector<std::function<void()>> OnDisableRemoveAction;
 };

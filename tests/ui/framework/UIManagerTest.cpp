@@ -7,6 +7,7 @@
 #include "engine/render/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "stage/InGameManager.h"
 #include "stage/input/WorldTouchGate.h"
 #include "support/Gestures.h"
 #include "ui/framework/ScreenDoubles.h"
@@ -408,6 +409,22 @@ TEST_F(UIManagerTest, HideAllPopupWithHandlersThatShowAndCloseScreens) {
     ASSERT_NE(openedDuringSweep, nullptr);
     EXPECT_TRUE(Active(openedDuringSweep)) << "opened after the sweep took its list";
     EXPECT_EQ(manager->Screens().size(), 6u);
+}
+
+TEST_F(UIManagerTest, EveryStageStartHidesThePopupsTheBackKeyMayHide) {
+    LoadMain();
+    InGameManager* stage = InGameManager::Instance();
+    ASSERT_NE(stage, nullptr);
+    // The main scene's own manager took over; the fixture's copy removed itself.
+    UI::UIManager* sceneManager = UI::UIManager::Instance();
+    ASSERT_NE(sceneManager, nullptr);
+    auto* plain = sceneManager->Show<PlainScreen>();
+    auto* noBack = sceneManager->Show<NoBackScreen>();
+    auto* hud = sceneManager->Show<MainHUD>();
+    ASSERT_TRUE(stage->ChangeStage("STAGE001002"));
+    EXPECT_EQ(plain->State(), UIState::Closed);
+    EXPECT_EQ(noBack->State(), UIState::Shown);
+    EXPECT_EQ(hud->State(), UIState::Shown) << "the HUD says CanBackButton false";
 }
 
 TEST_F(UIManagerTest, CleanUpRaisesHandlersDestroysScreensAndKeepsTheTutorial) {

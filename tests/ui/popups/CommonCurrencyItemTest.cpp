@@ -9,8 +9,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "foundation/data/TableContainer.h"
+#include "foundation/util/DataUtil.h"
 #include "game/services/CurrencyState.h"
 #include "game/services/ItemService.h"
+#include "stage/InGameManager.h"
 #include "ui/framework/ScreenFixture.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +25,9 @@ protected:
         ScreenFixture::SetUp();
         ASSERT_TRUE(Table::TableContainer::This().Initialize());
         ItemService::Initialize();
+        BuildCounter();
+    }
+    void BuildCounter() {
         auto original = engine::Resources::Load<engine::ObjectTemplate>("Prefabs/UI/Common/CommonCurrencyItem");
         ASSERT_NE(original, nullptr);
         counterObject = engine::Instantiate(*original);
@@ -74,6 +79,28 @@ TEST_F(CommonCurrencyItemTest, CoinCounterHidesItsAddButton) {
     counter->BindCoin();
     EXPECT_EQ(counter->IconImage()->GetSprite()->name, "coin");
     EXPECT_FALSE(counterObject->GetTransform()->Find(":addButton")->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(counter->PendingRemoveActions(), 0u) << "no stage manager here: nothing to listen to";
+}
+
+TEST_F(CommonCurrencyItemTest, CoinCounterFollowsTheStageBalanceInCoinNotation) {
+    LoadMain();
+    InGameManager* stage = InGameManager::Instance();
+    ASSERT_NE(stage, nullptr);
+    BuildCounter(); // the scene load took the first one away
+    counter->BindCoin();
+    EXPECT_EQ(Amount(), "1") << "every stage entry starts at one coin";
+    stage->IncreaseCoin(1233);
+    EXPECT_EQ(Amount(), "1.23a");
+    counter->Bind("gem");
+    const std::string gems = Amount();
+    stage->IncreaseCoin(1000000);
+    EXPECT_EQ(Amount(), gems) << "bound to a currency again, the counter stops following the coins";
+    counter->BindCoin();
+    EXPECT_EQ(Amount(), Utils::DataUtil::ToCoinString(stage->CoinAmount()));
+    const std::string before = Amount();
+    counterObject->SetActive(false);
+    stage->IncreaseCoin(5000000);
+    EXPECT_EQ(Amount(), before) << "hidden, it does not listen";
 }
 
 } // namespace
