@@ -27,6 +27,7 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/Outline.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RecyclingScrollView.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Slider.h"
@@ -90,6 +91,7 @@ void RegisterEngineComponents() {
     ComponentRegistry::Register<ToggleGroup>();
     ComponentRegistry::Register<Slider>();
     ComponentRegistry::Register<ScrollRect>();
+    ComponentRegistry::Register<RecyclingScrollView>();
     ComponentRegistry::Register<InputField>();
     ComponentRegistry::Register<Mask>();
     ComponentRegistry::Register<HorizontalLayoutGroup>();
