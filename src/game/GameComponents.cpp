@@ -1,6 +1,7 @@
 #include "game/GameComponents.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "game/platform/AudioManager.h"
 #include "game/root/Context.h"
 #include "game/root/Splash.h"
 
@@ -9,6 +10,7 @@ namespace Core {
 void RegisterGameComponents() {
     engine::ComponentRegistry::Register<Splash>();
     engine::ComponentRegistry::Register<Context>();
+    engine::ComponentRegistry::Register<AudioManager>();
 }
 
 } // namespace Core

@@ -2,7 +2,7 @@
 
 namespace Core {
 
-// The component types of src/game (start-up, context), registered with the template registry so content can
+// The component types of src/game (start-up, context, audio), registered with the template registry so content can
 // carry them. Called from Core::RegisterAll.
 void RegisterGameComponents();
 

@@ -259,7 +259,7 @@ TEST_F(TableContentTest, ItemsCurrenciesAndChaptersResolve) {
     for (const ChapterInfoGameData& chapter : ChapterInfoGameData::All()) {
         SCOPED_TRACE(chapter.key);
         EXPECT_GT(chapter.GetIndex(), 0);
-        EXPECT_TRUE(chapter.bgmName.value.is_string());
+        EXPECT_TRUE(engine::EnumToName(chapter.bgmName).starts_with("BGM_")) << "a chapter plays music, not an effect";
         ASSERT_EQ(chapter.dotColorCode.size(), 7u);
         EXPECT_EQ(chapter.dotColorCode[0], '#');
         EXPECT_EQ(chapter.dotColorCode.find_first_not_of("0123456789abcdefABCDEF", 1), std::string::npos);

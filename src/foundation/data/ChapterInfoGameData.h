@@ -4,8 +4,8 @@
 #include "foundation/data/GameData.h"
 #include "foundation/data/KeyedRow.h"
 #include "foundation/data/NamedRow.h"
-#include "foundation/data/RawTableValue.h"
 #include "foundation/data/StageInfoGameData.h"
+#include "foundation/resources/AudioName.h"
 
 #include <array>
 #include <string>
@@ -15,8 +15,8 @@ namespace Dataset {
 
 // A chapter of seven stages, keyed "CHAP" + three digits ("CHAP001").
 struct ChapterInfoGameData : Table::GameData<ChapterInfoGameData>, Table::KeyedRow<std::string>, Table::NamedRow {
-    // The chapter's music, a sound name (or its number) read by the audio manager.
-    RawTableValue bgmName;
+    // The music played while a stage of the chapter runs; written as its name or its number.
+    AudioName bgmName = AudioName::BGM_Chapter1;
     // Hexadecimal colour of the chapter screen's dots of stages not yet completed.
     std::string dotColorCode;
 
