@@ -1,7 +1,7 @@
 #include "game/GameComponents.h"
 
 #include "engine/assets/ComponentRegistry.h"
-#include "game/platform/AudioManager.h"
+#include "game/audio/AudioManager.h"
 #include "game/root/Context.h"
 #include "game/root/Splash.h"
 

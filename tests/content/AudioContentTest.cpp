@@ -7,7 +7,7 @@
 #include "foundation/resources/AudioName.h"
 #include "foundation/resources/ResourceLoader.h"
 #include "game/GameFixture.h"
-#include "game/platform/AudioManager.h"
+#include "game/audio/AudioManager.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,4 +1,4 @@
-#include "game/platform/AudioManager.h"
+#include "game/audio/AudioManager.h"
 
 #include "engine/assets/Reflection.h"
 #include "engine/audio/AudioSource.h"
