@@ -315,6 +315,11 @@ void RecyclingScrollView::RefreshVisible() {
         return;
     }
     laying = true;
+    // Cells handed out by a GetCellView call of someone else's go back to wait.
+    for (CellEntry& entry : handedOut) {
+        Park(std::move(entry));
+    }
+    handedOut.clear();
     const float position = ScrollPosition();
     const float view = ViewSize();
     const float from = std::max(0.0f, position - std::max(0.0f, lookAheadBefore));

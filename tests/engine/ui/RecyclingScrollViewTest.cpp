@@ -403,6 +403,19 @@ TEST_F(RecyclingScrollViewTest, AReloadAskedWhileBindingWaitsForTheBindingToEnd)
     EXPECT_EQ(visible, 3);
 }
 
+TEST_F(RecyclingScrollViewTest, ACellTakenButNotShownGoesBackToWait) {
+    Fill(10, 100);
+    list->ReloadData(0);
+    RecyclingCell* stray = list->GetCellView(*cellTemplate);
+    ASSERT_NE(stray, nullptr);
+    EXPECT_EQ(list->CreatedCellCount(), 5) << "a cell handed out is still the list's";
+    list->SetScrollPosition(0);
+    EXPECT_FALSE(stray->CellObject()->ActiveSelf()) << "a cell nobody showed is parked, not left in sight";
+    list->SetScrollPosition(50);
+    EXPECT_EQ(list->GetCellViewAtDataIndex(4), stray) << "the parked cell is the next one reused";
+    EXPECT_EQ(list->CreatedCellCount(), 5);
+}
+
 TEST_F(RecyclingScrollViewTest, ADestroyedDelegateIsForgotten) {
     GameObject* owner = GameObject::Create("Owner");
     struct OwnedDelegate : Component, ListDelegate {};
