@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/text/CultureInfo.h"
 #include "engine/time/Clock.h"
+#include "foundation/data/ChapterInfoGameData.h"
 #include "foundation/data/StageInfoGameData.h"
 #include "foundation/save/Const.h"
 #include "foundation/save/PlayerPrefsUtil.h"
@@ -16,6 +17,7 @@
 #include "foundation/util/DataUtil.h"
 #include "foundation/util/Observer.h"
 #include "foundation/util/StringUtil.h"
+#include "game/audio/AudioManager.h"
 #include "game/root/Context.h"
 #include "game/server/NetworkHelper.h"
 #include "game/services/UserService.h"
@@ -190,7 +192,12 @@ void InGameManager::InitStage() {
     // TutorialManager.ResetTutorial runs here once the tutorial exists.
     Observer::OnChangeStage();
     Observer::InvokeEvent(ObserveType::StageEnter);
-    // The chapter's music starts here once the audio manager exists.
+    if (AudioManager* audio = AudioManager::Instance()) {
+        if (const Dataset::ChapterInfoGameData* chapter =
+                stageData != nullptr ? stageData->GetChapterInfo() : nullptr) {
+            audio->PlayBGM(chapter->bgmName, true, false);
+        }
+    }
 }
 
 void InGameManager::ApplyClampArea() {

@@ -2,6 +2,9 @@
 
 #include "engine/assets/JsonUtility.h"
 #include "engine/assets/Resources.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioMixerLog.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -15,6 +18,7 @@
 #include "foundation/util/Observer.h"
 #include "foundation/util/RectArea.h"
 #include "game/GameFixture.h"
+#include "game/audio/AudioManager.h"
 #include "game/root/Context.h"
 #include "sdk/Analytics.h"
 #include "sdk/NetworkReachability.h"
@@ -280,6 +284,37 @@ TEST_F(InGameManagerTest, ACompletedStageIsLoggedOnlineOnlyAndTheMoveHappensEith
     ASSERT_TRUE(manager->CompleteStage());
     EXPECT_EQ(RunningKey(*manager), "STAGE001003") << "offline the stage still moves on";
     EXPECT_EQ(StageEvents().size(), 1u) << "nothing is logged offline";
+}
+
+// The chapter's music plays from the first entry on; another chapter's stage pauses it, and coming back picks it
+// up where it was rather than from its first bar.
+TEST_F(InGameManagerTest, EveryStageEntryPlaysItsChaptersMusic) {
+    struct Recorder {
+        Recorder() { engine::AudioDevice::SetCurrent(&mixer); }
+        ~Recorder() { engine::AudioDevice::SetCurrent(nullptr); }
+        engine::AudioMixerLog mixer;
+    } recorder;
+    const engine::AudioMixerLog& mixer = recorder.mixer;
+    InGameManager* manager = Enter();
+    ASSERT_NE(manager, nullptr);
+    AudioManager* audio = AudioManager::Instance();
+    ASSERT_NE(audio, nullptr);
+    engine::AudioSource* first = audio->LoadBGM(AudioName::BGM_Chapter1, true);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->IsPlaying());
+    EXPECT_TRUE(first->loop);
+    StepSeconds(1);
+
+    ASSERT_TRUE(manager->ChangeStage("STAGE002001"));
+    EXPECT_FALSE(first->IsPlaying());
+    EXPECT_TRUE(audio->LoadBGM(AudioName::BGM_Chapter2, true)->IsPlaying());
+    const float pausedAt = first->Time();
+
+    ASSERT_TRUE(manager->ChangeStage("STAGE001002"));
+    EXPECT_TRUE(first->IsPlaying());
+    EXPECT_NEAR(first->Time(), pausedAt, 1e-4);
+    EXPECT_EQ(mixer.CountPlays("BGM_Chapter1"), 1) << "the first chapter's music started over";
+    EXPECT_EQ(mixer.CountPlays("BGM_Chapter2"), 1);
 }
 
 TEST_F(InGameManagerTest, EveryStageEntryGivesTheCameraItsClampArea) {
