@@ -1,5 +1,7 @@
 #include "ui/framework/UIManager.h"
 
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioMixerLog.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Task.h"
@@ -7,6 +9,8 @@
 #include "engine/render/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "foundation/data/TableContainer.h"
+#include "game/audio/AudioManager.h"
 #include "stage/InGameManager.h"
 #include "stage/input/WorldTouchGate.h"
 #include "support/Gestures.h"
@@ -688,6 +692,36 @@ TEST_F(UIManagerTest, DelayCallbackWaitsScaledTimeAndDiesWithTheScreen) {
     engine::GameObject::Destroy(screen->GetGameObject());
     StepSeconds(0.5);
     EXPECT_EQ(calls, 1);
+}
+
+// ---- sounds -----------------------------------------------------------------------------------------------------
+
+class ScreenSoundTest : public UIManagerTest {
+protected:
+    void SetUp() override {
+        UIManagerTest::SetUp();
+        engine::AudioDevice::SetCurrent(&mixer);
+        ASSERT_TRUE(Table::TableContainer::This().Initialize());
+        engine::GameObject::Create("AudioManager")->AddComponent<AudioManager>();
+    }
+    void TearDown() override {
+        UIManagerTest::TearDown();
+        engine::AudioDevice::SetCurrent(nullptr);
+    }
+    engine::AudioMixerLog mixer;
+};
+
+TEST_F(ScreenSoundTest, AShowSoundsEachTimeAndTheBackKeySoundsTheHideButton) {
+    auto* screen = ShowAndSettle<PlainScreen>();
+    EXPECT_EQ(mixer.CountPlays("ShowUI"), 1);
+    manager->Show<PlainScreen>();
+    Step(kSettleFrames);
+    EXPECT_EQ(mixer.CountPlays("ShowUI"), 2) << "showing an open screen replays its sound";
+    EXPECT_EQ(mixer.CountPlays("HideUI"), 0);
+    testing_support::PressBack();
+    EXPECT_EQ(screen->State(), UIState::Closed);
+    EXPECT_EQ(mixer.CountPlays("HideUI"), 1) << "the hide button is a CustomButton named :HideBtn";
+    EXPECT_EQ(mixer.CountPlays("Button_Default"), 0);
 }
 
 } // namespace

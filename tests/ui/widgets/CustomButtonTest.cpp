@@ -2,16 +2,25 @@
 
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/ObjectTemplate.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioMixerLog.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Animator.h"
 #include "engine/ui/AnimatorScale.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "foundation/data/TableContainer.h"
+#include "foundation/resources/AudioName.h"
+#include "foundation/resources/ResourceLoader.h"
 #include "game/GameFixture.h"
+#include "game/audio/AudioManager.h"
 #include "support/Gestures.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -78,6 +87,83 @@ TEST_F(CustomButtonTest, ANonInteractableButtonNeitherAnimatesNorClicks) {
     EXPECT_FALSE(button->IsPointerDown());
     engine::EventSystem::Current()->PointerUp(Centre());
     EXPECT_EQ(clicks, 0);
+}
+
+// The touch sound reaches the effect channel of the main scene's audio manager.
+class CustomButtonSoundTest : public CustomButtonTest {
+protected:
+    void SetUp() override {
+        CustomButtonTest::SetUp();
+        engine::AudioDevice::SetCurrent(&mixer);
+        ASSERT_TRUE(Table::TableContainer::This().Initialize());
+        audio = engine::GameObject::Create("AudioManager")->AddComponent<AudioManager>();
+        mixer.Clear();
+    }
+    void TearDown() override {
+        CustomButtonTest::TearDown();
+        engine::AudioDevice::SetCurrent(nullptr);
+    }
+    std::vector<std::string> PlayedClips() const {
+        std::vector<std::string> names;
+        for (const engine::AudioMixerEntry& entry : mixer.Plays()) {
+            names.push_back(entry.clipName);
+        }
+        return names;
+    }
+
+    engine::AudioMixerLog mixer;
+    AudioManager* audio = nullptr;
+};
+
+TEST_F(CustomButtonSoundTest, AReleasePlaysTheTouchSoundByClipOrName) {
+    struct Case {
+        const char* name;
+        std::optional<AudioName> touchSound;
+        bool interactable;
+        bool releaseOutside;
+        std::vector<std::string> played;
+    };
+    const Case cases[] = {
+        {"Buy", std::nullopt, true, false, {"Button_Default"}},
+        {"Buy", std::nullopt, true, true, {"Button_Default"}},
+        {":BtnHide", std::nullopt, true, false, {"HideUI"}},
+        {":hideButton", std::nullopt, true, false, {"HideUI"}},
+        {":BtnBlocker", std::nullopt, true, false, {"HideUI"}},
+        {"BtnHide", std::nullopt, true, false, {"Button_Default"}},
+        {":BtnHide", AudioName::EarnCoin, true, false, {"EarnCoin"}},
+        {"Buy", AudioName::UnlockBox, true, true, {"UnlockBox"}},
+        {"Buy", std::nullopt, false, false, {}},
+        {":BtnHide", AudioName::EarnCoin, false, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.touchSound ? " with a clip" : "") +
+                     (c.interactable ? "" : ", not interactable") + (c.releaseOutside ? ", released outside" : ""));
+        object->SetName(c.name);
+        button->touchSound = c.touchSound ? ResourceLoader::LoadAudio(*c.touchSound) : nullptr;
+        button->SetInteractable(c.interactable);
+        mixer.Clear();
+        engine::EventSystem::Current()->PointerDown(Centre());
+        Step();
+        const engine::Vector2 at = c.releaseOutside ? engine::Vector2{1, 1} : Centre();
+        engine::EventSystem::Current()->PointerUp(at);
+        EXPECT_EQ(PlayedClips(), c.played);
+        Step(30);
+    }
+}
+
+TEST_F(CustomButtonSoundTest, TouchSoundsFollowTheEffectChannel) {
+    audio->SetMuteSFX(true);
+    engine::EventSystem::Current()->PointerDown(Centre());
+    engine::EventSystem::Current()->PointerUp(Centre());
+    ASSERT_EQ(mixer.Plays().size(), 1u);
+    EXPECT_TRUE(mixer.Plays()[0].mute) << "effects off: the sound plays silent";
+    audio->SetMuteSFX(false);
+    mixer.Clear();
+    Step(30);
+    engine::EventSystem::Current()->PointerDown(Centre());
+    engine::EventSystem::Current()->PointerUp(Centre());
+    ASSERT_EQ(mixer.Plays().size(), 1u);
+    EXPECT_FALSE(mixer.Plays()[0].mute);
 }
 
 } // namespace
