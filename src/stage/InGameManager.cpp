@@ -10,6 +10,7 @@
 #include "engine/time/Clock.h"
 #include "foundation/data/ChapterInfoGameData.h"
 #include "foundation/data/StageInfoGameData.h"
+#include "foundation/resources/AudioName.h"
 #include "foundation/save/Const.h"
 #include "foundation/save/PlayerPrefsUtil.h"
 #include "foundation/save/SaveManager.h"
@@ -30,6 +31,7 @@
 #include "stage/map/StageMap.h"
 #include "stage/map/StageMapData.h"
 #include "stage/pathfinding/PathFinder.h"
+#include "stage/structures/StructureLinks.h"
 #include "stage/structures/UpgradeStation.h"
 #include "ui/framework/ScreenHooks.h"
 
@@ -68,6 +70,12 @@ void InGameManager::OnAwake() {
         camController = camera->GetComponent<CamController>();
     }
     stage = engine::SceneManager::FindObjectOfType<Stage>();
+    // The structures' sounds go to the effect channel; a scene without the audio manager stays silent.
+    StructureLinks::playSound = [](AudioName sound) {
+        if (AudioManager* audio = AudioManager::Instance()) {
+            audio->PlaySound(sound, false);
+        }
+    };
     jobController = std::make_unique<JobController>();
     upgrader = std::make_unique<StageUpgradeManager>(*this);
     statManager = std::make_unique<StatManager>(*this);

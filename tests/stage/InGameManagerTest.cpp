@@ -12,6 +12,7 @@
 #include "engine/input/KeyCode.h"
 #include "engine/render/Camera.h"
 #include "foundation/data/StageInfoGameData.h"
+#include "foundation/resources/AudioName.h"
 #include "foundation/resources/ResourceLoader.h"
 #include "foundation/save/Const.h"
 #include "foundation/save/SaveManager.h"
@@ -29,6 +30,7 @@
 #include "stage/map/LayoutFixture.h"
 #include "stage/map/StageMap.h"
 #include "stage/structures/CustomerTable.h"
+#include "stage/structures/StructureLinks.h"
 
 #include <algorithm>
 #include <array>
@@ -315,6 +317,25 @@ TEST_F(InGameManagerTest, EveryStageEntryPlaysItsChaptersMusic) {
     EXPECT_NEAR(first->Time(), pausedAt, 1e-4);
     EXPECT_EQ(mixer.CountPlays("BGM_Chapter1"), 1) << "the first chapter's music started over";
     EXPECT_EQ(mixer.CountPlays("BGM_Chapter2"), 1);
+}
+
+TEST_F(InGameManagerTest, StructureSoundsPlayOnTheEffectChannel) {
+    struct Recorder {
+        Recorder() { engine::AudioDevice::SetCurrent(&mixer); }
+        ~Recorder() { engine::AudioDevice::SetCurrent(nullptr); }
+        engine::AudioMixerLog mixer;
+    } recorder;
+    const engine::AudioMixerLog& mixer = recorder.mixer;
+    ASSERT_NE(Enter(), nullptr);
+    ASSERT_TRUE(StructureLinks::playSound) << "the stage fills in the structures' sound";
+    StructureLinks::playSound(AudioName::UnlockBox);
+    ASSERT_EQ(mixer.CountPlays("UnlockBox"), 1);
+    EXPECT_TRUE(mixer.Plays().back().oneShot);
+    EXPECT_FALSE(mixer.Plays().back().mute);
+    AudioManager::Instance()->SetMuteSFX(true);
+    StructureLinks::playSound(AudioName::Product_Upgrade);
+    ASSERT_EQ(mixer.CountPlays("Product_Upgrade"), 1);
+    EXPECT_TRUE(mixer.Plays().back().mute) << "effects switched off";
 }
 
 TEST_F(InGameManagerTest, EveryStageEntryGivesTheCameraItsClampArea) {
