@@ -21,6 +21,8 @@
 #include "game/audio/AudioManager.h"
 #include "game/root/Context.h"
 #include "game/server/NetworkHelper.h"
+#include "game/services/EquipmentService.h"
+#include "game/services/UniformService.h"
 #include "game/services/UserService.h"
 #include "stage/Stage.h"
 #include "stage/StageUpgradeManager.h"
@@ -157,9 +159,16 @@ bool InGameManager::CreateStage(const std::string& stageKey) {
     return Build(std::move(*prepared));
 }
 
+void InGameManager::Update() {
+    if (jobController) {
+        jobController->Update();
+    }
+}
+
 bool InGameManager::Build(PreparedStage prepared) {
-    // The equipment and uniform services' change listeners belonged to the old stage's characters; they are
-    // dropped here once those services have change callbacks.
+    // The equipment and uniform services' change listeners belonged to the old stage's characters.
+    EquipmentService::OnChangedEquipment().Clear();
+    UniformService::ResetChangedActions();
     stageData = prepared.row;
     jobController->Init();
     stage->CreateMap(*prepared.mapData);

@@ -82,7 +82,8 @@ public:
 
 protected:
     void OnAwake() override;
-    bool WantsFrameCallbacks() const override { return false; }
+    // Every frame the job getters that wait (a free crafting station, a customer standing still) are retried.
+    void Update() override;
 
 private:
     struct PreparedStage {

@@ -5,7 +5,9 @@
 #include "foundation/save/Const.h"
 #include "stage/InGameManager.h"
 #include "stage/Stage.h"
+#include "stage/characters/NormalCustomer.h"
 #include "stage/characters/NormalEmployee.h"
+#include "stage/characters/SpecialCustomer.h"
 #include "stage/input/CamController.h"
 #include "stage/map/StageMap.h"
 #include "stage/structures/CashDesk.h"
@@ -26,6 +28,8 @@ void RegisterStageComponents() {
     engine::ComponentRegistry::Register<Stage>();
     engine::ComponentRegistry::Register<StageMap>();
     engine::ComponentRegistry::Register<NormalEmployee>();
+    engine::ComponentRegistry::Register<NormalCustomer>();
+    engine::ComponentRegistry::Register<SpecialCustomer>();
     engine::ComponentRegistry::Register<CashDesk>();
     engine::ComponentRegistry::Register<CashDeskSelfPickup>();
     engine::ComponentRegistry::Register<CraftingStation>();

@@ -21,6 +21,7 @@ struct State {
     EquipmentService::PieceList pieces;
     EquipmentService::PartSlots slots;
     engine::Event<> onAddedEquipment;
+    engine::Event<> onChangedEquipment;
 
     State() { ClearSlots(); }
     void ClearSlots() {
@@ -124,6 +125,10 @@ engine::Event<>& EquipmentService::OnAddedEquipment() {
     return Service::Current().onAddedEquipment;
 }
 
+engine::Event<>& EquipmentService::OnChangedEquipment() {
+    return Service::Current().onChangedEquipment;
+}
+
 bool EquipmentService::CanAdd(std::string_view key, Dataset::EquipmentGrade grade, std::int32_t upgradeCount) {
     if (!Dataset::EquipmentInfoGameData::HasValue(key)) {
         engine::Log::Error("EquipmentService: no equipment '{}' in the equipment table", key);
@@ -176,4 +181,5 @@ void EquipmentService::Reset() {
     state.pieces.clear();
     state.ClearSlots();
     state.onAddedEquipment.Clear();
+    state.onChangedEquipment.Clear();
 }

@@ -42,6 +42,9 @@ public:
     static const PartSlots& StateByPart();
     // Raised after a piece is added (and stored).
     static engine::Event<>& OnAddedEquipment();
+    // Raised when a slot's piece changes (equip, unequip); the character renderers of the running stage listen,
+    // and every stage build empties it.
+    static engine::Event<>& OnChangedEquipment();
 
     // Whether Add can make this piece: the equipment table has the key and its grade has that merge step. Logs
     // why not.

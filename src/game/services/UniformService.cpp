@@ -23,6 +23,7 @@ struct State {
     // Stored keys the uniform table no longer has: kept and written back, so a content fault loses no uniform.
     std::vector<std::string> ownedWithoutRow;
     std::map<JobType, const UniformService::Row*> worn;
+    std::map<JobType, engine::Event<>> changedByType;
 };
 
 using Service = ServiceState<State, &UniformService::Initialize>;
@@ -58,6 +59,10 @@ void SyncUniforms(State& state) {
 
 void SyncEquippedUniforms(State& state) {
     state.worn.clear();
+    // Emptied, not replaced: a listener's handle must never come to name another listener of a new callback.
+    for (auto& [job, changed] : state.changedByType) {
+        changed.Clear();
+    }
     const std::optional<std::vector<std::string>> stored =
         SaveManager::GetArray<std::string>(Const::Save::EquippedUniforms);
     for (std::size_t i = 0; i < kUniformJobs.size(); ++i) {
@@ -73,6 +78,7 @@ void SyncEquippedUniforms(State& state) {
             }
         }
         state.worn[kUniformJobs[i]] = row;
+        state.changedByType[kUniformJobs[i]];
     }
 }
 
@@ -144,10 +150,21 @@ void UniformService::Save() {
     SaveManager::SetArray(Const::Save::EquippedUniforms, worn);
 }
 
+engine::Event<>& UniformService::OnChangedUniformByType(JobType job) {
+    return Service::Loaded().changedByType[job];
+}
+
+void UniformService::ResetChangedActions() {
+    for (auto& [job, changed] : Service::Loaded().changedByType) {
+        changed.Clear();
+    }
+}
+
 void UniformService::Reset() {
     State& state = Service::Current();
     state.loaded = false;
     state.owned.clear();
     state.ownedWithoutRow.clear();
     state.worn.clear();
+    state.changedByType.clear();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "foundation/util/JobType.h"
 
 #include <map>
@@ -33,6 +34,11 @@ public:
     // The sprite concept of a uniform worn for a job: the row's concept, "_" and the job's name ("Chef_Serve").
     // Without a row, or with a row without a concept, the first row's concept; empty when the table has no rows.
     static std::string GetConcept(const Row* uniformInfo, JobType jobType);
+    // The change callback of one job's uniform (CashDesk, Serve or Make): the employee renderers of that job
+    // attach to it. Emptied by every Initialize and by ResetChangedActions.
+    static engine::Event<>& OnChangedUniformByType(JobType job);
+    // Every job's change callback emptied: at each stage build, the old stage's renderers listened.
+    static void ResetChangedActions();
     // Adds the uniform to the owned list, stores both lists and calls the progress bus's UniformCount listeners.
     // False, after logging, for a key without a row or a uniform already owned: owning one twice would count its
     // price bonus twice.

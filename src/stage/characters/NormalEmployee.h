@@ -6,5 +6,9 @@
 class NormalEmployee : public EmployeeBase {
 public:
     std::string_view TypeName() const override { return "NormalEmployee"; }
+    // "productIconRenderer" and "iconPositionGroup": references into the template.
     static const engine::FieldList<NormalEmployee>& Fields();
+
+protected:
+    std::unique_ptr<BT::BehaviorTree> GetBehaviorTree() override;
 };

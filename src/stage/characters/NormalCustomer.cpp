@@ -1,0 +1,27 @@
+#include "stage/characters/NormalCustomer.h"
+
+#include "engine/assets/Reflection.h"
+#include "foundation/data/StageInfoGameData.h"
+#include "stage/InGameManager.h"
+#include "stage/ai/BehaviorTree.h"
+
+const engine::FieldList<NormalCustomer>& NormalCustomer::Fields() {
+    static const engine::FieldList<NormalCustomer> none;
+    return none;
+}
+
+std::unique_ptr<BT::BehaviorTree> NormalCustomer::GetBehaviorTree() {
+    // The customer's tree comes with the customers' behaviour; until then it walks only when told to.
+    return nullptr;
+}
+
+void NormalCustomer::Start() {
+    const InGameManager* manager = InGameManager::Instance();
+    if (manager != nullptr && manager->StageData() != nullptr) {
+        std::string drawn = manager->StageData()->GetRandomCustomerKey();
+        if (!drawn.empty()) {
+            spriteNameKey = std::move(drawn);
+        }
+    }
+    CustomerBase::Start();
+}
