@@ -134,11 +134,11 @@ ResourceLoader::SpritePtr ResourceLoader::LoadUpgradeStationSprite(std::string_v
 }
 
 ResourceLoader::SpritePtr ResourceLoader::LoadCharacterSprite(std::string_view name) {
-    return Load<engine::Sprite>(fmt::format("Sprites/Character/{}", name));
+    return Probe<engine::Sprite>(fmt::format("Sprites/Character/{}", name));
 }
 
 ResourceLoader::SpritePtr ResourceLoader::LoadCharacterFrontHead(std::string_view key) {
-    return LoadCharacterSprite(fmt::format("Nibbet_Head_Front_{}", key));
+    return Load<engine::Sprite>(fmt::format("Sprites/Character/Nibbet_Head_Front_{}", key));
 }
 
 ResourceLoader::SpritePtr ResourceLoader::LoadStageStructureSprite(std::string_view path) {
@@ -198,7 +198,7 @@ ResourceLoader::SpritePtr ResourceLoader::LoadEquipmentIcon(std::string_view con
 }
 
 ResourceLoader::SpritePtr ResourceLoader::LoadEquipmentSprite(std::string_view name) {
-    return Load<engine::Sprite>(fmt::format("Sprites/Equipment/InGame/{}", name));
+    return Probe<engine::Sprite>(fmt::format("Sprites/Equipment/InGame/{}", name));
 }
 
 ResourceLoader::SpritePtr ResourceLoader::LoadArisePackageIcon(std::string_view key) {

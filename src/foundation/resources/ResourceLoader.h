@@ -49,6 +49,10 @@ public:
     template <class T> static std::shared_ptr<T> Load(std::string_view path) {
         return std::static_pointer_cast<T>(LoadErased(typeid(T), path, &AskEngine<T>));
     }
+    // Load for a path that is one guess of a search, where a miss is expected: it writes no log line.
+    template <class T> static std::shared_ptr<T> Probe(std::string_view path) {
+        return std::static_pointer_cast<T>(LoadErased(typeid(T), path, &AskEngineIfThere<T>));
+    }
 
     // Empties the cache (nothing in the game calls it: assets stay loaded across stages and restarts).
     static void ResetCache();
@@ -75,6 +79,8 @@ public:
     static SpritePtr LoadChairSprite(std::string_view key, Direction direction);
     static SpritePtr LoadCraftingStationSprite(std::string_view key, Direction direction);
     static SpritePtr LoadUpgradeStationSprite(std::string_view key);
+    // The character part and equipment overlay loaders serve the renderers' sprite search, which tries several
+    // names per part: a miss is quiet.
     static SpritePtr LoadCharacterSprite(std::string_view name);
     static SpritePtr LoadCharacterFrontHead(std::string_view key);
     static SpritePtr LoadStageStructureSprite(std::string_view path);
@@ -143,6 +149,9 @@ private:
 
     template <class T> static std::shared_ptr<void> AskEngine(std::string_view path) {
         return engine::Resources::Load<T>(path);
+    }
+    template <class T> static std::shared_ptr<void> AskEngineIfThere(std::string_view path) {
+        return engine::Resources::Exists<T>(path) ? engine::Resources::Load<T>(path) : nullptr;
     }
     static std::shared_ptr<void> LoadErased(const std::type_info& type, std::string_view path, EngineLoad load);
 };

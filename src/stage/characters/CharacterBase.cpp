@@ -178,8 +178,9 @@ void CharacterBase::OnChangPathIndex() {
 
 void CharacterBase::RunEndMove() {
     if (onEndMove) {
-        // A copy: the action may start a new walk, which replaces the stored one.
-        Action end = onEndMove;
+        // Once per walk: taken out first, since the action may start a new walk with its own end action.
+        Action end = std::move(onEndMove);
+        onEndMove = nullptr;
         end();
     }
 }

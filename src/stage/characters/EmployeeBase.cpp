@@ -18,6 +18,7 @@
 #include "stage/characters/ProfessionalEmployeeRenderer.h"
 #include "stage/jobs/JobController.h"
 #include "stage/jobs/JobState.h"
+#include "stage/map/JobType.h"
 
 #include <cctype>
 #include <cmath>

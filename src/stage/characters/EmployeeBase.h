@@ -68,6 +68,7 @@ public:
 
     bool HasJob() const { return jobState != nullptr; }
     JobState* GetJobState() const { return jobState.get(); }
+    const std::shared_ptr<JobState>& GetJobShared() const { return jobState; }
     float ProgressTime() const { return progressTime; }
     void SetProgressTime(float value) { progressTime = value; }
     const std::optional<ProductState>& GetProductState() const { return productState; }

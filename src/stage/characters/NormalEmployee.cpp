@@ -4,7 +4,7 @@
 #include "engine/assets/Reflection.h"
 #include "engine/core/Transform.h"
 #include "engine/render/SpriteRenderer.h"
-#include "stage/ai/BehaviorTree.h"
+#include "stage/ai/EmployeeNormalTree.h"
 
 const engine::FieldList<NormalEmployee>& NormalEmployee::Fields() {
     static const auto list = engine::FieldList<NormalEmployee>()
@@ -14,7 +14,5 @@ const engine::FieldList<NormalEmployee>& NormalEmployee::Fields() {
 }
 
 std::unique_ptr<BT::BehaviorTree> NormalEmployee::GetBehaviorTree() {
-    // The employee's tree (walking, timed work, idling) comes with the behaviour trees; until then the job
-    // system hands it work and others step its walks.
-    return nullptr;
+    return std::make_unique<BT::EmployeeNormalTree>(*this);
 }

@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "foundation/data/StageInfoGameData.h"
 #include "foundation/resources/ResourceLoader.h"
-#include "foundation/util/JobType.h"
+#include "stage/map/JobType.h"
 
 #include <cmath>
 #include <fmt/format.h>
