@@ -5,6 +5,8 @@
 #include "engine/core/Transform.h"
 #include "engine/render/SortingGroup.h"
 #include "engine/render/SpriteRenderer.h"
+#include "foundation/save/Const.h"
+#include "foundation/save/SaveManager.h"
 #include "foundation/util/CoordinateUtil.h"
 #include "stage/InGameManager.h"
 #include "stage/Stage.h"
@@ -38,6 +40,8 @@ InGameManager* StageCharacterFixture::EnterWith(const std::vector<EmployeeSpec>&
         data.employeeDatas.push_back(Record(index++, ObjectType::Employee, spec.cell, spec.customKey, {}, spec.key));
     }
     extraFiles.emplace_back("Tables/stage/STAGE001001.json", engine::JsonUtility::ToJson(data));
+    // Coffee bought once, so its crafting station stands and make jobs can be made.
+    SaveManager::SetInt(Const::Save::InGame::GetProductLevelKey("STAGE001001", "coffee"), 1);
     UseContentCopyWith(extraFiles);
     LoadMain();
     InGameManager* manager = InGameManager::Instance();

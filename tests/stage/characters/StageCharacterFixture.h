@@ -36,7 +36,7 @@ struct EmployeeSpec {
 };
 
 // The small code-written layout as the first stage, with the employees given instead of its own, entered on a
-// fresh install. Employees named "employee_01" are locked by the stage's upgrade rows.
+// fresh install with coffee at level 1. Employees named "employee_01" are locked by the stage's upgrade rows.
 class StageCharacterFixture : public testing_support::GameFixture {
 protected:
     // extraFiles: more content files to replace (relative path -> text).
