@@ -19,6 +19,7 @@
 #include "stage/jobs/JobController.h"
 #include "stage/jobs/JobState.h"
 #include "stage/map/JobType.h"
+#include "stage/structures/UnlockBox.h"
 
 #include <cctype>
 #include <cmath>
@@ -100,6 +101,22 @@ void EmployeeBase::Init(const EditorStructureData& data) {
     if (!locked) {
         AskForWork();
     }
+}
+
+void EmployeeBase::Unlock() {
+    UnlockBox* box = UnlockBox::Take(PoolType::UnlockBoxEmployee, GetTransform()->Position());
+    engine::Ref<EmployeeBase> self(this);
+    const auto reveal = [self] {
+        if (EmployeeBase* employee = self.Get()) {
+            employee->UnlockImmediate();
+        }
+    };
+    if (box == nullptr) {
+        // No box to tap: the bought employee must still come to work.
+        reveal();
+        return;
+    }
+    box->Init(SortingOrder(), reveal);
 }
 
 void EmployeeBase::UnlockImmediate() {

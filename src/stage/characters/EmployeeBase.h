@@ -7,6 +7,7 @@
 #include "stage/characters/CharacterBase.h"
 #include "stage/jobs/ProductState.h"
 #include "stage/map/EditorStructureData.h"
+#include "stage/structures/IUnlockable.h"
 
 #include <map>
 #include <memory>
@@ -27,12 +28,12 @@ class JobState;
 //
 // Its look: a name key from the constants "EMPLOYEE_CHARACTER_NUMBER_..." of its jobs, and a renderer that
 // follows the player's equipment (the main employee), the uniform of its jobs, or the common outfit.
-class EmployeeBase : public CharacterBase {
+class EmployeeBase : public CharacterBase, public IUnlockable {
 public:
     EmployeeBase();
     ~EmployeeBase() override;
 
-    const std::string& Key() const { return key; }
+    const std::string& Key() const override { return key; }
     const std::string& CustomKey() const { return customKey; }
     engine::Vector2Int SpawnCell() const { return spawnCell; }
     // None means any job.
@@ -43,8 +44,11 @@ public:
     // Copies the record; the employee's object is active exactly when no stage-upgrade row of kind
     // AddNewEmployee names its key, and an active one asks for work at once.
     virtual void Init(const EditorStructureData& data);
-    // A bought stage upgrade (or one re-applied at stage entry) shows the employee, which asks for work.
-    void UnlockImmediate();
+    // A bought stage upgrade: an unlock box stands where the employee will be, and when it has opened the
+    // employee is shown and asks for work. Without a box it is shown at once.
+    void Unlock() override;
+    // An upgrade re-applied at stage entry shows the employee at once, which asks for work.
+    void UnlockImmediate() override;
 
     // Builds the employee template "Prefabs/Employee/NormalEmployee" under the parent at the record's cell and
     // initialises it; null, with a log line, when the template is missing or carries no employee.

@@ -1,6 +1,7 @@
 #include "stage/jobs/JobController.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/services/UniformService.h"
@@ -15,6 +16,7 @@
 #include "stage/map/StageMap.h"
 #include "stage/structures/CraftingStation.h"
 #include "stage/structures/ProductTable.h"
+#include "stage/structures/UnlockBox.h"
 #include "stage/structures/UpgradeStation.h"
 
 #include <gtest/gtest.h>
@@ -238,6 +240,27 @@ TEST_F(JobControllerTest, AnEmployeeUnlockedBeforeItsFirstFrameTakesWorkAndTurns
     const std::shared_ptr<JobState> next = ServeJob();
     Jobs().AddJob(next);
     EXPECT_EQ(employee->GetJobShared(), next) << "started, it listens for jobs";
+}
+
+TEST_F(JobControllerTest, ABoughtEmployeeComesToWorkWhenItsUnlockBoxOpens) {
+    EnterWith({{"employee_01", "", {5, 4}}});
+    Step();
+    EmployeeBase* employee = Employee("employee_01");
+    ASSERT_FALSE(employee->IsAvailable());
+    const std::shared_ptr<JobState> serve = ServeJob();
+    Jobs().AddJob(serve);
+
+    employee->Unlock();
+    UnlockBox* box = engine::SceneManager::FindObjectOfType<UnlockBox>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetPoolType(), PoolType::UnlockBoxEmployee);
+    EXPECT_EQ(box->GetTransform()->Position(), employee->GetTransform()->Position());
+    EXPECT_FALSE(employee->IsAvailable()) << "hidden until the box is opened";
+    EXPECT_FALSE(serve->IsAccepted());
+
+    box->OnTouch();
+    EXPECT_TRUE(employee->IsAvailable());
+    EXPECT_EQ(employee->GetJobShared(), serve);
 }
 
 // "CashDesk, Serve" is no uniform's job and no stat's key: looked up as one name it would find nothing, and the
