@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Animator.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/services/UniformService.h"
 #include "stage/InGameManager.h"
@@ -20,6 +21,7 @@
 #include "stage/structures/UpgradeStation.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -179,6 +181,61 @@ TEST_F(JobControllerTest, AMakeJobOfNoMakeTimeCompletesOnArrivalAndFreesTheStati
     EXPECT_FALSE(customer->IsWaitingEmployee());
     ASSERT_TRUE(StepUntil([&] { return maker->Cell() == maker->SpawnCell() && !maker->HasPath(); }));
     EXPECT_EQ(maker->GetDirection(), Direction::Front) << "home again, facing the player";
+}
+
+// A make job with a make time is worked at the station by the employee's tree: it starts (the machine works and
+// the employee plays its work), progresses by the frame time and, once the time is reached, ends and completes.
+TEST_F(JobControllerTest, ATimedMakeJobIsWorkedAtTheStationForItsMakeTime) {
+    EnterWith({{"employee_maker", "Make", {1, 4}}}, {CoffeeMakeTime(0.5f)});
+    Step();
+    EmployeeBase* maker = Employee("employee_maker");
+    CraftingStation* crafting = CoffeeCrafting();
+    ASSERT_NE(crafting, nullptr);
+    ASSERT_EQ(maker->Cell(), crafting->EnterCell()) << "the maker stands at the station already";
+    engine::Animator* machine = crafting->GetGameObject()->GetComponentInChildren<engine::Animator>(true);
+    ASSERT_NE(machine, nullptr);
+
+    Jobs().AddMakeProductJob("coffee", Customer(kTableSpot));
+    const std::shared_ptr<JobState> make = maker->GetJobShared();
+    ASSERT_NE(dynamic_cast<MakeProductJob*>(make.get()), nullptr);
+    EXPECT_FLOAT_EQ(make->RequireTime(), 0.5f);
+    EXPECT_FALSE(maker->HasPath()) << "no walk on its own cell";
+    Step();
+    EXPECT_GT(maker->ProgressTime(), 0) << "work starts at the next evaluation";
+    EXPECT_TRUE(machine->GetBool("isWork"));
+    EXPECT_TRUE(maker->GetAnimator()->GetBool("isWork"));
+    EXPECT_EQ(maker->GetJobShared(), make);
+
+    ASSERT_TRUE(StepUntil([&] { return maker->GetJobShared() != make; }, 120));
+    EXPECT_FALSE(crafting->IsProgress());
+    EXPECT_FALSE(machine->GetBool("isWork"));
+    EXPECT_FALSE(maker->GetAnimator()->GetBool("isWork"));
+    EXPECT_EQ(maker->ProgressTime(), 0);
+    ASSERT_TRUE(maker->GetProductState().has_value()) << "it carries the made coffee on";
+    EXPECT_EQ(maker->GetProductState()->Key, "coffee");
+}
+
+// On a self-pickup stage the products most wanted by the waiting customers come first; jobs without a product
+// count nothing and keep their place among equals.
+TEST_F(JobControllerTest, WaitingOrdersPutTheMostWantedProductsFirst) {
+    EnterWith({});
+    TestCustomer* first = Customer({5, 4}, "coffee", 1);
+    TestCustomer* second = Customer({6, 4}, "croissant", 3);
+    TestCustomer* blank = Customer({6, 4}, " ", 9);
+    const std::vector<CustomerBase*> waiting{first, second, blank};
+    Jobs().SetWaitingOrders(waiting);
+    EXPECT_EQ(Jobs().WaitingOrders(), (std::map<std::string, int>{{"coffee", 1}, {"croissant", 3}}));
+
+    const std::shared_ptr<JobState> order = OrderJob();
+    const std::shared_ptr<JobState> coffee = std::make_shared<ServeProductJob>("coffee", first);
+    const std::shared_ptr<JobState> croissant = std::make_shared<ServeProductJob>("croissant", second);
+    const std::shared_ptr<JobState> order2 = OrderJob();
+    for (const auto& job : {order, coffee, croissant, order2}) {
+        Jobs().AddJob(job);
+    }
+    for (const auto& expected : {croissant, coffee, order, order2}) {
+        EXPECT_EQ(Jobs().Get(JobType::None, {0, 4}), expected);
+    }
 }
 
 struct IconCase {
