@@ -32,12 +32,16 @@ void TestCustomer::SetOrder(engine::Vector2Int orderCell, const std::string& pro
 }
 
 InGameManager* StageCharacterFixture::EnterWith(const std::vector<EmployeeSpec>& employees,
-                                                std::vector<std::pair<std::string, std::string>> extraFiles) {
+                                                std::vector<std::pair<std::string, std::string>> extraFiles,
+                                                const std::function<void(StageMapData&)>& edit) {
     StageMapData data = SmallLayout();
     data.employeeDatas.clear();
     int index = 100;
     for (const EmployeeSpec& spec : employees) {
         data.employeeDatas.push_back(Record(index++, ObjectType::Employee, spec.cell, spec.customKey, {}, spec.key));
+    }
+    if (edit) {
+        edit(data);
     }
     extraFiles.emplace_back("Tables/stage/STAGE001001.json", engine::JsonUtility::ToJson(data));
     // Coffee bought once, so its crafting station stands and make jobs can be made.

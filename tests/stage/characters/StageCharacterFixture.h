@@ -5,6 +5,7 @@
 #include "stage/ai/BehaviorTree.h"
 #include "stage/characters/CustomerBase.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -14,6 +15,7 @@ class EmployeeBase;
 class InGameManager;
 class JobController;
 class StageMap;
+struct StageMapData;
 
 namespace stage_testing {
 
@@ -39,9 +41,10 @@ struct EmployeeSpec {
 // fresh install with coffee at level 1. Employees named "employee_01" are locked by the stage's upgrade rows.
 class StageCharacterFixture : public testing_support::GameFixture {
 protected:
-    // extraFiles: more content files to replace (relative path -> text).
+    // extraFiles: more content files to replace (relative path -> text); edit changes the layout further.
     InGameManager* EnterWith(const std::vector<EmployeeSpec>& employees,
-                             std::vector<std::pair<std::string, std::string>> extraFiles = {});
+                             std::vector<std::pair<std::string, std::string>> extraFiles = {},
+                             const std::function<void(StageMapData&)>& edit = {});
     // The shipped stage table with the first stage's coffee made in this many seconds.
     static std::pair<std::string, std::string> CoffeeMakeTime(float seconds);
 

@@ -13,7 +13,9 @@
 #include "stage/jobs/MakeProductJob.h"
 #include "stage/jobs/ReceiveOrderJob.h"
 #include "stage/jobs/ServeProductJob.h"
+#include "stage/jobs/ServeProductTableJob.h"
 #include "stage/map/JobType.h"
+#include "stage/map/LayoutFixture.h"
 #include "stage/map/StageMap.h"
 #include "stage/structures/CraftingStation.h"
 #include "stage/structures/ProductTable.h"
@@ -235,6 +237,39 @@ TEST_F(JobControllerTest, WaitingOrdersPutTheMostWantedProductsFirst) {
     }
     for (const auto& expected : {croissant, coffee, order, order2}) {
         EXPECT_EQ(Jobs().Get(JobType::None, {0, 4}), expected);
+    }
+}
+
+// A made unit is stocked on the least-filled table the employee can reach; a map without tables serves it
+// straight to the customer.
+TEST_F(JobControllerTest, AMadeUnitGoesToTheLeastFilledProductTable) {
+    EnterWith({{"employee_maker", "Make", {1, 4}}}, {}, [](StageMapData& data) {
+        data.structureDatas.push_back(stage_testing::Record(30, ObjectType::ProductTable, {0, 2}, "", {{0, 2}}));
+        data.structureDatas.push_back(stage_testing::Record(31, ObjectType::ProductTableEnter, {0, 3}, "30"));
+        data.structureDatas.push_back(stage_testing::Record(32, ObjectType::ProductTableExit, {0, 1}, "30"));
+    });
+    Step();
+    EmployeeBase* maker = Employee("employee_maker");
+    const std::vector<ProductTable*> tables = Map().ProductTables();
+    ASSERT_EQ(tables.size(), 2u);
+    const std::shared_ptr<JobState> job = MakeJob();
+    for (const size_t full : {0u, 1u}) {
+        SCOPED_TRACE(full);
+        ProductTable* stocked = tables[full];
+        ProductTable* empty = tables[1 - full];
+        while (stocked->TotalAmount() < 2) {
+            stocked->AddProduct(ProductState("coffee", 20));
+        }
+        while (empty->TotalAmount() > 0) {
+            empty->GetProduct("coffee");
+        }
+        const std::shared_ptr<JobState> linked = job->GetLinkedJob(maker);
+        const auto* stocking = dynamic_cast<ServeProductTableJob*>(linked.get());
+        ASSERT_NE(stocking, nullptr);
+        EXPECT_EQ(stocking->GetProductTable(), empty);
+        EXPECT_TRUE(stocking->ShouldMakeReceiveJob());
+        EXPECT_EQ(stocking->Cell(), empty->ServeCell());
+        EXPECT_EQ(empty->TotalAmount(), 1) << "the unit on its way counts";
     }
 }
 
