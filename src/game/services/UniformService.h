@@ -33,6 +33,8 @@ public:
     // The sprite concept of a uniform worn for a job: the row's concept, "_" and the job's name ("Chef_Serve").
     // Without a row, or with a row without a concept, the first row's concept; empty when the table has no rows.
     static std::string GetConcept(const Row* uniformInfo, JobType jobType);
+    // The price bonus of the collection: every owned uniform's increasePriceRate, summed in owned order.
+    static float GetTotalIncreaseRate();
     // Adds the uniform to the owned list, stores both lists and calls the progress bus's UniformCount listeners.
     // False, after logging, for a key without a row or a uniform already owned: owning one twice would count its
     // price bonus twice.
