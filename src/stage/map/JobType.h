@@ -1,13 +1,11 @@
 #pragma once
 
-#include "engine/core/EnumTraits.h"
+#include "foundation/util/JobType.h"
 
 #include <type_traits>
 
-// Kinds of job, and what an employee may do. None on an employee means any job. Layouts name them in an
-// employee's customKey ("Make", "CashDesk, Serve").
-enum class JobType { None = 0, CashDesk = 1, Serve = 2, Make = 4 };
-TINDLEBY_FLAGS(JobType, None, CashDesk, Serve, Make)
+// Layouts name an employee's jobs in its customKey ("Make", "CashDesk, Serve"); these combine and test the flags.
+// The enum itself is the player services' one, so a file may read uniforms and employees together.
 
 constexpr JobType operator|(JobType a, JobType b) {
     using U = std::underlying_type_t<JobType>;
