@@ -6,12 +6,16 @@
 #include "engine/core/Transform.h"
 #include "foundation/data/StageProductData.h"
 #include "foundation/util/ExtensionUtil.h"
+#include "stage/effects/PoolManager.h"
 #include "stage/map/StageMap.h"
 #include "stage/map/StageMapData.h"
 #include "stage/structures/CustomerTable.h"
 #include "stage/structures/UpgradeStation.h"
 
 #include <algorithm>
+
+Stage::Stage() = default;
+Stage::~Stage() = default;
 
 const engine::FieldList<Stage>& Stage::Fields() {
     static const engine::FieldList<Stage> none;
@@ -30,6 +34,10 @@ void Stage::CreateMap(const StageMapData& mapData) {
     created->Generate(mapData);
 }
 
+StageMap* Stage::Map() const {
+    return map.Get();
+}
+
 void Stage::Init() {
     availableProductDataList.clear();
     StageMap* stageMap = map.Get();
@@ -41,6 +49,13 @@ void Stage::Init() {
             availableProductDataList.push_back(station->ProductData()->ToWeightData());
         }
     }
+    int chairCount = 0;
+    for (const CustomerTable* table : stageMap->CustomerTables()) {
+        chairCount += table->ChairCount();
+    }
+    // The old pool goes first, so its "Pool Group" is never mistaken for the new one's.
+    pool.reset();
+    pool = std::make_unique<PoolManager>(GetTransform(), chairCount);
 }
 
 std::vector<std::string> Stage::GetAvailableProductKeys() const {

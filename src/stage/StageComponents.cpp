@@ -6,6 +6,7 @@
 #include "stage/InGameManager.h"
 #include "stage/Stage.h"
 #include "stage/characters/NormalEmployee.h"
+#include "stage/effects/EffectComponents.h"
 #include "stage/input/CamController.h"
 #include "stage/map/StageMap.h"
 #include "stage/structures/CashDesk.h"
@@ -38,4 +39,5 @@ void RegisterStageComponents() {
     engine::ComponentRegistry::Register<UnlockBoxEmployee>();
     engine::ComponentRegistry::Register<UnlockBoxCustomerTable>();
     engine::ComponentRegistry::Register<UnlockBoxCraftingStation>();
+    RegisterEffectComponents();
 }
