@@ -612,10 +612,18 @@ TEST_F(StatManagerTest, TheStageUpgradeDiscountIsHeldInZeroToOne) {
          750,
          nullptr},
         // Past 1 the upgrade would pay the player; at 1 it would be free.
-        {"a discount of 1 or more is held below 1",
+        {"a discount of exactly 1 is held below 1",
+         {discount(EquipmentPart::Head, 0.5f), discount(EquipmentPart::Body, 0.5f)},
+         -1,
+         "is held below 1"},
+        {"a discount past 1 is held below 1",
          {discount(EquipmentPart::Head, 0.6f), discount(EquipmentPart::Body, 0.6f)},
          -1,
          "is held below 1"},
+        {"just under 1 is kept",
+         {discount(EquipmentPart::Head, 0.5f), discount(EquipmentPart::Body, 0.499f)},
+         1,
+         nullptr},
         {"a negative discount is none", {discount(EquipmentPart::Head, -0.5f)}, 1000, "is none"},
     };
     const Dataset::StageUpgradeData upgrade = Upgrade(ShopUpgradeType::AddNewTable, "table_02", {}, "1a");
