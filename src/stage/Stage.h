@@ -30,10 +30,10 @@ public:
     std::string_view TypeName() const override { return "Stage"; }
     static const engine::FieldList<Stage>& Fields();
 
-    // A new child "Map" with a StageMap built from the layout.
+    // A new child "Map" with a StageMap built from the layout, and a new pool under the stage with one customer per
+    // chair of the map, shown or hidden; the structures' unlock boxes and effects come from that pool.
     void CreateMap(const StageMapData& mapData);
-    // At every stage entry, after the map's Init: the orderable products are those of the unlocked stations, and
-    // a new pool under the stage with one customer per chair of the map, shown or hidden.
+    // At every stage entry, after the map's Init: the orderable products are those of the unlocked stations.
     void Init();
 
     StageMap* Map() const;
@@ -52,8 +52,11 @@ public:
 
 protected:
     bool WantsFrameCallbacks() const override { return false; }
+    void OnDestroy() override;
 
 private:
+    void CreatePool();
+
     engine::Ref<StageMap> map;
     bool isSelfPickupMode = false;
     std::vector<ProductEntry> availableProductDataList;

@@ -79,14 +79,6 @@ public:
     float StageUpgradeDiscount() const { return stageUpgradeDiscount; }
     float UniformIncreasePriceRate() const { return uniformIncreasePriceRate; }
 
-    // A product's price and make time through the product records: the product's own times every product's. The
-    // employee's, equipment's and uniforms' shares and the two chance rolls come with the stat formulas; until then
-    // the employee changes nothing.
-    double GetTotalPrice(const std::string& productKey, double price, const EmployeeBase* employee) const;
-    double GetPriceWithoutEmployee(const std::string& productKey, double price) const;
-    float GetTotalRequireTime(const std::string& productKey, float requireTime, const EmployeeBase* employee) const;
-    float GetRequireTimeWithoutEmployee(const std::string& productKey, float requireTime) const;
-
 private:
     // P of a product: its record times the all-products record.
     ProductStatData ProductTotal(const std::string& productKey) const;

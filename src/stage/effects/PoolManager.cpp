@@ -191,6 +191,11 @@ void PoolManager::Release(IPoolObject* object) {
     group.AvailableList.push_back({&component, object});
 }
 
+bool PoolManager::Owns(const IPoolObject& object) const {
+    const auto found = members.find(const_cast<IPoolObject&>(object).PoolComponent().InstanceId());
+    return found != members.end() && found->second.component.IsAlive();
+}
+
 const PoolGroup& PoolManager::GetGroup(PoolType type) const {
     return groupByType.at(type);
 }

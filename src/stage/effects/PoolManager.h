@@ -73,6 +73,8 @@ public:
     // Back to the idle objects of its own type: under "disableGroup", inactive, last in AvailableList. An object
     // already idle, or one this pool did not create, is left as it is with a warning.
     void Release(IPoolObject* object);
+    // Whether this pool made the object (and it still lives).
+    bool Owns(const IPoolObject& object) const;
 
     // The "Pool Group" object; null once the stage is gone.
     engine::GameObject* Root() const { return poolRoot.Get(); }
