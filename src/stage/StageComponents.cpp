@@ -8,6 +8,7 @@
 #include "stage/characters/NormalCustomer.h"
 #include "stage/characters/NormalEmployee.h"
 #include "stage/characters/SpecialCustomer.h"
+#include "stage/effects/EffectComponents.h"
 #include "stage/input/CamController.h"
 #include "stage/map/StageMap.h"
 #include "stage/structures/CashDesk.h"
@@ -42,4 +43,5 @@ void RegisterStageComponents() {
     engine::ComponentRegistry::Register<UnlockBoxEmployee>();
     engine::ComponentRegistry::Register<UnlockBoxCustomerTable>();
     engine::ComponentRegistry::Register<UnlockBoxCraftingStation>();
+    RegisterEffectComponents();
 }
