@@ -123,3 +123,22 @@ CustomerTable* Stage::GetEmptyChairTable() const {
     }
     return nullptr;
 }
+
+std::optional<ProductOrderData> Stage::GetRandomProductOrderData(const CustomerBase* customer) const {
+    (void)customer; // its abilities pass through CustomerStatManager::GetOrderCount in CustomerBase::OrderProduct
+    if (availableProductDataList.empty()) {
+        return std::nullopt;
+    }
+    const Dataset::StageProductData* product = Utils::WeightRandom::GetRandom(availableProductDataList);
+    if (product == nullptr) {
+        // Every weight is 0: an order must still name an orderable product.
+        product = availableProductDataList.front().data;
+    }
+    int count = 1;
+    if (const StageMap* stageMap = map.Get()) {
+        if (const UpgradeStation* station = stageMap->GetUpgradeStation(product->key)) {
+            count = station->GetRandomProductOrderCount();
+        }
+    }
+    return ProductOrderData(product->key, std::max(count, 1));
+}

@@ -4,11 +4,14 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "foundation/util/WeightRandom.h"
+#include "stage/characters/ProductOrderData.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+class CustomerBase;
 class CustomerTable;
 class PoolManager;
 class StageMap;
@@ -49,6 +52,9 @@ public:
     // The first table, in a fresh random order of all the map's tables, that is shown and has an empty chair; null
     // when none has.
     CustomerTable* GetEmptyChairTable() const;
+    // What a customer orders: a pick by the products' weights, in as many units as its station draws, at least
+    // one. None while nothing is orderable. The customer's own abilities are applied by the customer.
+    std::optional<ProductOrderData> GetRandomProductOrderData(const CustomerBase* customer) const;
 
 protected:
     bool WantsFrameCallbacks() const override { return false; }

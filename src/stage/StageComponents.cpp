@@ -5,6 +5,7 @@
 #include "foundation/save/Const.h"
 #include "stage/InGameManager.h"
 #include "stage/Stage.h"
+#include "stage/characters/CustomerCanvas.h"
 #include "stage/characters/NormalCustomer.h"
 #include "stage/characters/NormalEmployee.h"
 #include "stage/characters/SpecialCustomer.h"
@@ -29,6 +30,7 @@ void RegisterStageComponents() {
     engine::ComponentRegistry::Register<Stage>();
     engine::ComponentRegistry::Register<StageMap>();
     engine::ComponentRegistry::Register<NormalEmployee>();
+    engine::ComponentRegistry::Register<CustomerCanvas>();
     engine::ComponentRegistry::Register<NormalCustomer>();
     engine::ComponentRegistry::Register<SpecialCustomer>();
     engine::ComponentRegistry::Register<CashDesk>();
