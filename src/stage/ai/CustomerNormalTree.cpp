@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -114,9 +115,7 @@ private:
 
 class CustomerEat : public BehaviorTreeState {
 public:
-    explicit CustomerEat(CustomerBase& owner)
-        : baseEatTime(Dataset::ConstInfoGameData::GetValue(Dataset::ConstInfoKey::CustomerEatTimeBase)),
-          customer(owner) {}
+    explicit CustomerEat(CustomerBase& owner) : customer(owner) {}
 
     SequenceNode* GetSequenceNode() override {
         return Sequence(
@@ -145,10 +144,19 @@ public:
         SetAnimatorBool(customer, Const::Animation::Eat, false);
     }
 
-    const float baseEatTime;
+    // Read once, at the first meal: customers are built with the stage's pool, which may come before the tables
+    // (a template check builds them without any).
+    float BaseEatTime() {
+        if (!baseEatTime) {
+            baseEatTime = Dataset::ConstInfoGameData::GetValue(Dataset::ConstInfoKey::CustomerEatTimeBase);
+        }
+        return *baseEatTime;
+    }
+
     bool isEating = false;
 
 private:
+    std::optional<float> baseEatTime;
     CustomerBase& customer;
 };
 
@@ -172,13 +180,14 @@ engine::Task<> EatWait(CustomerBase* customer, CustomerEat* state) {
     state->isEating = true;
     float rate = 0;
     bool fullShown = false;
+    const float baseEatTime = state->BaseEatTime();
     while (rate < 1) {
         if (rate > kFullSpritesRate && !fullShown) {
             customer->SetFullSprites();
             fullShown = true;
         }
         // A table row of 0 s would never fill the bar: such a wait ends at once.
-        rate = state->baseEatTime > 0 ? rate + engine::Time::DeltaTime() / state->baseEatTime : 1.0f;
+        rate = baseEatTime > 0 ? rate + engine::Time::DeltaTime() / baseEatTime : 1.0f;
         if (CustomerCanvas* canvas = customer->Canvas()) {
             canvas->SetProgressRate(rate);
         }
