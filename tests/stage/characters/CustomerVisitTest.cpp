@@ -341,7 +341,10 @@ TEST_F(CustomerVisitTest, TheEatingWaitShowsFullSpritesPastSeventyPercent) {
     EXPECT_GT(rateBeforeFull, 0.7f) << "the frame that sets them saw a rate past 0.7";
     EXPECT_NEAR(fullFrame / 60.0, 1.4, 3.0 / 60);
     EXPECT_NEAR(frame / 60.0, 2.0, 3.0 / 60);
+    // The wait ends in the task phase; the tree leaves the eat state at its next evaluation.
+    Step();
     EXPECT_FALSE(canvas.IsShown(CustomerCanvas::InterfaceType::Progress)) << "hidden once eating is over";
+    EXPECT_FALSE(AnimatorBool(*customer, Const::Animation::Eat));
 }
 
 // Two queue heads wait for a chair; a freed chair goes to one of them and is held for it, and the other keeps
