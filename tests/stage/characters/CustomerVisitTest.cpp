@@ -17,9 +17,11 @@
 #include "game/GameFixture.h"
 #include "stage/InGameManager.h"
 #include "stage/Stage.h"
+#include "stage/characters/CharacterRenderer.h"
 #include "stage/characters/CustomerBase.h"
 #include "stage/characters/CustomerCanvas.h"
 #include "stage/characters/CustomerStatManager.h"
+#include "stage/characters/SpecialCustomer.h"
 #include "stage/effects/PoolManager.h"
 #include "stage/jobs/JobController.h"
 #include "stage/jobs/ProductState.h"
@@ -411,6 +413,30 @@ TEST_F(CustomerVisitTest, AWaitingHeadIsWokenWhenATableIsUnlocked) {
     ASSERT_NE(customer->Chair(), nullptr);
     const std::vector<CustomerChair*> lockedChairs = locked->ChairList();
     EXPECT_NE(std::find(lockedChairs.begin(), lockedChairs.end(), customer->Chair()), lockedChairs.end());
+}
+
+// A special customer used again with another key walks and pays with the new key's ability and looks like it.
+TEST_F(CustomerVisitTest, ASpecialCustomerReInitialisedTakesTheNewKeysAbilityAndLook) {
+    InGameManager* manager = Enter();
+    ASSERT_NE(manager, nullptr);
+    SpecialCustomer* customer = PoolManager::Current()->GetSpecialCustomer<SpecialCustomer>(Map().EnterPoint());
+    ASSERT_NE(customer, nullptr);
+    customer->Init("special001");
+    Step();
+    EXPECT_EQ(customer->Stat().abilityType, AbilityType::CUSTOMER_INCREASE_PRICE_RATE);
+    customer->Init("special003");
+    EXPECT_EQ(customer->Stat().abilityType, AbilityType::CUSTOMER_INCREASE_MOVEMENT_SPEED_RATE);
+    EXPECT_FLOAT_EQ(customer->Stat().GetMovementSpeed(), CustomerStatManager().GetMovementSpeed() * 1.3f);
+    ASSERT_NE(customer->GetCharacterRenderer(), nullptr);
+    EXPECT_EQ(customer->GetCharacterRenderer()->NameKey(), "Special003");
+    customer->Init("special004");
+    customer->OrderProduct(customer->Cell());
+    manager->GetJobController().Init();
+    const std::string key = customer->OrderDataByKey().begin()->first;
+    const double before = manager->CoinAmount();
+    const ProductState unit[] = {ProductState(key, 100)};
+    customer->ReceiveProducts(unit);
+    EXPECT_DOUBLE_EQ(manager->CoinAmount() - before, 125);
 }
 
 } // namespace
