@@ -13,7 +13,7 @@ namespace {
 using RenderPart = CharacterRenderer::RenderPart;
 
 constexpr std::array<Direction, 4> kDirections{Direction::Left, Direction::Right, Direction::Front, Direction::Back};
-constexpr std::array<RenderPart, 6> kBodyParts{RenderPart::Head,     RenderPart::Body,     RenderPart::HandLeft,
+constexpr std::array<RenderPart, 6> kBodyParts{RenderPart::Head,      RenderPart::Body,     RenderPart::HandLeft,
                                                RenderPart::HandRight, RenderPart::FootLeft, RenderPart::FootRight};
 
 bool IsSide(Direction direction) {
@@ -85,7 +85,8 @@ void CharacterRenderer::InitDirectionSprites(RenderPart part, RenderData& data, 
     data.HasSideImage = false;
     for (const Direction direction : kDirections) {
         bool isSide = false;
-        data.DirectionSprites[static_cast<size_t>(direction)] = FindSprite(part, direction, name, form, builder, isSide);
+        data.DirectionSprites[static_cast<size_t>(direction)] =
+            FindSprite(part, direction, name, form, builder, isSide);
         if (isSide) {
             data.HasSideImage = true;
         }

@@ -9,7 +9,8 @@
 
 EquippedCharacterRenderer::EquippedCharacterRenderer(engine::Transform* rootTransform, std::string spriteNameKey,
                                                      std::string defaultConceptName, bool withFull)
-    : CharacterRenderer(rootTransform, std::move(spriteNameKey), withFull), defaultConcept(std::move(defaultConceptName)) {
+    : CharacterRenderer(rootTransform, std::move(spriteNameKey), withFull),
+      defaultConcept(std::move(defaultConceptName)) {
     for (const RenderPart part : {RenderPart::Head, RenderPart::Body, RenderPart::HandLeft, RenderPart::HandRight,
                                   RenderPart::FootLeft, RenderPart::FootRight}) {
         CreateOverlay(part);
@@ -103,9 +104,9 @@ void EquippedCharacterRenderer::SetLocalOrders(Direction direction) {
     }
     // Held in front of the body facing the player, behind the hand from the back, behind the body from the side.
     const bool frontOrBack = direction == Direction::Front || direction == Direction::Back;
-    equipmentRenderDataByPart[RenderPart::Tool].LocalOrder =
-        frontOrBack ? renderDataByPart[RenderPart::HandLeft].LocalOrder - 1
-                    : renderDataByPart[RenderPart::Body].LocalOrder - 1;
+    equipmentRenderDataByPart[RenderPart::Tool].LocalOrder = frontOrBack
+                                                                 ? renderDataByPart[RenderPart::HandLeft].LocalOrder - 1
+                                                                 : renderDataByPart[RenderPart::Body].LocalOrder - 1;
 }
 
 std::string EquippedCharacterRenderer::GetDefaultConcept(RenderPart part) const {

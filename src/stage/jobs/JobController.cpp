@@ -98,7 +98,7 @@ void JobController::AddMakeProductJob(const std::string& productKey, CustomerBas
 }
 
 void JobController::AddReceiveProductTableJob(const std::string& productKey, ProductTable* productTable,
-                                               CustomerBase* customer) {
+                                              CustomerBase* customer) {
     engine::Ref<ProductTable> table = productTable;
     engine::Ref<CustomerBase> orderedBy = customer;
     TryAddJob([productKey, table, orderedBy]() -> std::shared_ptr<JobState> {

@@ -24,10 +24,9 @@ std::shared_ptr<JobState> MakeProductInfiniteJob::GetLinkedJob(EmployeeBase* for
     if (table == nullptr) {
         // Self-pickup layouts give every station a reachable table; failing that, the least-filled one still
         // takes the unit (a walk that cannot get there ends where it stands), so the product is not lost.
-        std::vector<ProductTable*> tables =
-            manager->GetStage() != nullptr && manager->GetStage()->Map() != nullptr
-                ? manager->GetStage()->Map()->ProductTables()
-                : std::vector<ProductTable*>{};
+        std::vector<ProductTable*> tables = manager->GetStage() != nullptr && manager->GetStage()->Map() != nullptr
+                                                ? manager->GetStage()->Map()->ProductTables()
+                                                : std::vector<ProductTable*>{};
         if (tables.empty()) {
             engine::Log::Warning("Stocking {}: the map has no product table; the unit is dropped", customKey);
             return nullptr;

@@ -145,3 +145,27 @@ TEST_F(UniformServiceTest, TheTotalIncreaseRateSumsTheOwnedUniforms) {
 }
 
 } // namespace
+
+namespace {
+
+// The renderers of one stage listen per job; a listener left from the previous stage would re-dress a character
+// that no longer exists.
+TEST_F(UniformServiceTest, ChangeCallbacksArePerJobAndEmptiedAtEachReset) {
+    UniformService::Initialize();
+    int calls = 0;
+    for (const JobType job : {JobType::CashDesk, JobType::Serve}) {
+        UniformService::OnChangedUniformByType(job).Add([&calls] { ++calls; });
+    }
+    UniformService::OnChangedUniformByType(JobType::Serve).Invoke();
+    EXPECT_EQ(calls, 1) << "only the Serve listener";
+    EXPECT_EQ(UniformService::OnChangedUniformByType(JobType::Make).Count(), 0u);
+    UniformService::ResetChangedActions();
+    for (const JobType job : {JobType::CashDesk, JobType::Serve, JobType::Make}) {
+        EXPECT_TRUE(UniformService::OnChangedUniformByType(job).Empty());
+    }
+    UniformService::OnChangedUniformByType(JobType::Make).Add([&calls] { ++calls; });
+    UniformService::Initialize();
+    EXPECT_TRUE(UniformService::OnChangedUniformByType(JobType::Make).Empty()) << "Initialize empties them too";
+}
+
+} // namespace
