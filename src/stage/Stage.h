@@ -4,11 +4,16 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "foundation/util/WeightRandom.h"
+#include "stage/characters/ProductOrderData.h"
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+class CustomerBase;
 class CustomerTable;
+class PoolManager;
 class StageMap;
 struct StageMapData;
 
@@ -16,21 +21,27 @@ namespace Dataset {
 struct StageProductData;
 }
 
-// The stage being played, found in the main scene. Its children are the map and everything built from it; they
-// are destroyed on every stage change. Pools, spawning and promotions come with the running stage.
+// The stage being played, found in the main scene. Its children are the map, the pools and everything built from
+// them; they are destroyed on every stage change. Spawning and promotions come with the running stage.
 class Stage : public engine::Component {
 public:
+    Stage();
+    ~Stage() override;
+
     using ProductEntry = Utils::WeightRandom::WeightData<const Dataset::StageProductData*>;
 
     std::string_view TypeName() const override { return "Stage"; }
     static const engine::FieldList<Stage>& Fields();
 
-    // A new child "Map" with a StageMap built from the layout.
+    // A new child "Map" with a StageMap built from the layout, and a new pool under the stage with one customer per
+    // chair of the map, shown or hidden; the structures' unlock boxes and effects come from that pool.
     void CreateMap(const StageMapData& mapData);
     // At every stage entry, after the map's Init: the orderable products are those of the unlocked stations.
     void Init();
 
-    StageMap* Map() const { return map.Get(); }
+    StageMap* Map() const;
+    // Null until the first Init.
+    PoolManager* Pool() const { return pool.get(); }
     bool IsSelfPickupMode() const { return isSelfPickupMode; }
     const std::vector<ProductEntry>& AvailableProductDataList() const { return availableProductDataList; }
     int AvailableProductCount() const { return static_cast<int>(availableProductDataList.size()); }
@@ -41,12 +52,19 @@ public:
     // The first table, in a fresh random order of all the map's tables, that is shown and has an empty chair; null
     // when none has.
     CustomerTable* GetEmptyChairTable() const;
+    // What a customer orders: a pick by the products' weights, in as many units as its station draws, at least
+    // one. None while nothing is orderable. The customer's own abilities are applied by the customer.
+    std::optional<ProductOrderData> GetRandomProductOrderData(const CustomerBase* customer) const;
 
 protected:
     bool WantsFrameCallbacks() const override { return false; }
+    void OnDestroy() override;
 
 private:
+    void CreatePool();
+
     engine::Ref<StageMap> map;
     bool isSelfPickupMode = false;
     std::vector<ProductEntry> availableProductDataList;
+    std::unique_ptr<PoolManager> pool;
 };

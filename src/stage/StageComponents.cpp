@@ -5,9 +5,11 @@
 #include "foundation/save/Const.h"
 #include "stage/InGameManager.h"
 #include "stage/Stage.h"
+#include "stage/characters/CustomerCanvas.h"
 #include "stage/characters/NormalCustomer.h"
 #include "stage/characters/NormalEmployee.h"
 #include "stage/characters/SpecialCustomer.h"
+#include "stage/effects/EffectComponents.h"
 #include "stage/input/CamController.h"
 #include "stage/map/StageMap.h"
 #include "stage/structures/CashDesk.h"
@@ -28,6 +30,7 @@ void RegisterStageComponents() {
     engine::ComponentRegistry::Register<Stage>();
     engine::ComponentRegistry::Register<StageMap>();
     engine::ComponentRegistry::Register<NormalEmployee>();
+    engine::ComponentRegistry::Register<CustomerCanvas>();
     engine::ComponentRegistry::Register<NormalCustomer>();
     engine::ComponentRegistry::Register<SpecialCustomer>();
     engine::ComponentRegistry::Register<CashDesk>();
@@ -42,4 +45,5 @@ void RegisterStageComponents() {
     engine::ComponentRegistry::Register<UnlockBoxEmployee>();
     engine::ComponentRegistry::Register<UnlockBoxCustomerTable>();
     engine::ComponentRegistry::Register<UnlockBoxCraftingStation>();
+    RegisterEffectComponents();
 }

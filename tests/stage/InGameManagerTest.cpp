@@ -169,7 +169,9 @@ TEST_F(InGameManagerTest, ChangeNextStageStartsTheNextStageWithOneCoinAndSavesIt
     EXPECT_NE(Map(*manager), oldMap);
 
     Step();
-    EXPECT_EQ(manager->GetStage()->GetTransform()->ChildCount(), 1) << "the old map is gone at the end of the frame";
+    // The new map and the new pool.
+    EXPECT_EQ(manager->GetStage()->GetTransform()->ChildCount(), 2)
+        << "the old map and pool are gone at the end of the frame";
 }
 
 struct BrokenStage {
@@ -227,7 +229,7 @@ TEST_F(InGameManagerTest, AStageThatCannotBeBuiltLeavesThePlayerWhereTheyWere) {
     EXPECT_EQ(heard, 0);
     EXPECT_EQ(SaveManager::GetArray<int>(kUpgradesKey), std::vector<int>{1}) << "the stage's upgrades stay";
     EXPECT_EQ(RunningKey(*manager), "STAGE001001");
-    EXPECT_EQ(manager->GetStage()->GetTransform()->ChildCount(), 1);
+    EXPECT_EQ(manager->GetStage()->GetTransform()->ChildCount(), 2) << "the map and the pool";
 }
 
 TEST_F(InGameManagerTest, ASavedStageThatCannotBeBuiltIsLeftInTheSaveWithTheBalance) {

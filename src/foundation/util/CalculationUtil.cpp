@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "foundation/data/ConstInfoGameData.h"
 #include "foundation/data/ConstInfoKey.h"
+#include "foundation/data/GradeInfo.h"
 #include "foundation/data/StageProductData.h"
 #include "foundation/util/DataUtil.h"
 
@@ -40,6 +41,17 @@ double CalculationUtil::GetProductLevelUpPrice(const Dataset::StageProductData& 
     const double price =
         RoundHalfToEven((product.BaseLevelUpPrice() + (level - 1)) * std::pow(GrowthFactor(product, 1), level - 1));
     return DataUtil::ClampCoin(price);
+}
+
+float CalculationUtil::GetGradePriceIncreaseRate(const Dataset::GradeInfo& gradeInfo, int level) {
+    float perLevel = 0.0f;
+    if (!gradeInfo.upgradeValues.empty()) {
+        perLevel = gradeInfo.upgradeValues[0];
+    } else {
+        engine::Log::Error("Grade step {} has no upgradeValues[0]; its bonus stays at the level-1 value.",
+                           gradeInfo.key);
+    }
+    return (gradeInfo.baseIncreaseValue + perLevel * static_cast<float>(level - 1)) * 0.01f;
 }
 
 float CalculationUtil::GetProductRequireTime(const Dataset::StageProductData& product) {

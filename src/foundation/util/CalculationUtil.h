@@ -3,8 +3,9 @@
 #include "foundation/util/StageRevenue.h"
 
 namespace Dataset {
+struct GradeInfo;
 struct StageProductData;
-}
+} // namespace Dataset
 
 namespace Utils {
 
@@ -34,8 +35,10 @@ public:
     // the level has reached the point UPGRADE_STATION_ADD_GRADE x index within its block.
     static int GetGradeColorIndex(int level, int index, int maxIndex);
 
-    // GetGradePriceIncreaseRate and GetGradeLevelUpPrice take the equipment grade row, whose table comes with
-    // the equipment tables; they are added with it.
+    // The earnings bonus of a piece of equipment at a level of its grade step, as a fraction:
+    // (baseIncreaseValue + upgradeValues[0] x (level - 1)) x 0.01, in float. A step without upgradeValues[0]
+    // keeps its level-1 bonus at every level.
+    static float GetGradePriceIncreaseRate(const Dataset::GradeInfo& gradeInfo, int level);
 
     // x to the nearest integer, an exact half to the even neighbour (2.5 gives 2, 3.5 gives 4).
     static double RoundHalfToEven(double x);

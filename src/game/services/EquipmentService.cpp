@@ -10,6 +10,7 @@
 #include "foundation/util/Observer.h"
 #include "game/services/ServiceState.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <string>
@@ -163,6 +164,37 @@ bool EquipmentService::IsMine(const EquipmentState& piece) {
         }
     }
     return false;
+}
+
+float EquipmentService::GetTotalIncreaseRate() {
+    float total = 0.0f;
+    for (const auto& [part, piece] : StateByPart()) {
+        if (piece != nullptr) {
+            total += piece->GetPriceIncreaseRate();
+        }
+    }
+    return total;
+}
+
+std::vector<Dataset::EquipmentAbilityData> EquipmentService::GetGroupedAbilityDataList() {
+    std::vector<Dataset::EquipmentAbilityData> grouped;
+    for (const auto& [part, piece] : StateByPart()) {
+        if (piece == nullptr) {
+            continue;
+        }
+        for (const Dataset::EquipmentAbilityData& ability : piece->GetAvailableAbilityDatas()) {
+            const auto same = std::find_if(grouped.begin(), grouped.end(),
+                                           [&](const auto& entry) { return entry.abilityType == ability.abilityType; });
+            if (same == grouped.end()) {
+                grouped.push_back(ability);
+            } else {
+                same->value += ability.value;
+            }
+        }
+    }
+    std::stable_sort(grouped.begin(), grouped.end(),
+                     [](const auto& a, const auto& b) { return a.gradeType < b.gradeType; });
+    return grouped;
 }
 
 void EquipmentService::Save() {

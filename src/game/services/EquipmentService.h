@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Event.h"
+#include "foundation/data/EquipmentAbilityData.h"
 #include "foundation/data/EquipmentGrade.h"
 #include "foundation/data/EquipmentPart.h"
 #include "game/services/EquipmentState.h"
@@ -54,6 +55,13 @@ public:
                                                std::int32_t upgradeCount);
     // Whether that very piece is in the list.
     static bool IsMine(const EquipmentState& piece);
+
+    // The earnings bonus of the worn pieces: the sum of their price increase rates, Head, Body, Tool.
+    static float GetTotalIncreaseRate();
+    // The abilities of the worn pieces (those their grades have reached), one record per ability type in order of
+    // first appearance, Head first, whose value is the sum of that type's values; ordered by gradeType, ties
+    // keeping that order. The stat formulas and the equipment summary read it.
+    static std::vector<Dataset::EquipmentAbilityData> GetGroupedAbilityDataList();
 
     // Stores the list under "Equipments".
     static void Save();

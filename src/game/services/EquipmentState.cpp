@@ -3,6 +3,7 @@
 #include "engine/assets/Reflection.h"
 #include "foundation/data/EquipmentInfoGameData.h"
 #include "foundation/data/GradeGroupInfoGameData.h"
+#include "foundation/util/CalculationUtil.h"
 
 #include <utility>
 
@@ -14,6 +15,23 @@ EquipmentState::EquipmentState(std::string equipmentKey, Dataset::EquipmentGrade
 void EquipmentState::Init() {
     info = Dataset::EquipmentInfoGameData::Get(key);
     gradeInfo = Dataset::GradeGroupInfoGameData::GetGradeInfo(grade, upgradeCount);
+}
+
+float EquipmentState::GetPriceIncreaseRate() const {
+    return gradeInfo != nullptr ? Utils::CalculationUtil::GetGradePriceIncreaseRate(*gradeInfo, level) : 0.0f;
+}
+
+std::vector<Dataset::EquipmentAbilityData> EquipmentState::GetAvailableAbilityDatas() const {
+    std::vector<Dataset::EquipmentAbilityData> available;
+    if (info == nullptr) {
+        return available;
+    }
+    for (const Dataset::EquipmentAbilityData& ability : info->abilityDatas) {
+        if (ability.gradeType <= grade) {
+            available.push_back(ability);
+        }
+    }
+    return available;
 }
 
 const engine::FieldList<EquipmentState>& EquipmentState::Fields() {

@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Dataset {
+struct EquipmentAbilityData;
 struct EquipmentInfoGameData;
 struct GradeInfo;
 } // namespace Dataset
@@ -34,6 +36,12 @@ public:
     const Dataset::EquipmentInfoGameData* Info() const { return info; }
     // Null when the grade has no such step, or before Init.
     const Dataset::GradeInfo* GradeInfo() const { return gradeInfo; }
+
+    // The earnings bonus of the piece at its level, as a fraction; 0 without a grade step.
+    float GetPriceIncreaseRate() const;
+    // The row's abilities that the piece's grade has reached (gradeType at or below it), in row order; none
+    // without a row.
+    std::vector<Dataset::EquipmentAbilityData> GetAvailableAbilityDatas() const;
 
     static const engine::FieldList<EquipmentState>& Fields();
 

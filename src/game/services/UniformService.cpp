@@ -119,6 +119,14 @@ bool UniformService::HasUniform(std::string_view key) {
     return std::any_of(owned.begin(), owned.end(), [key](const Row* row) { return row->key == key; });
 }
 
+float UniformService::GetTotalIncreaseRate() {
+    float total = 0.0f;
+    for (const Row* row : Service::Loaded().owned) {
+        total += row->increasePriceRate;
+    }
+    return total;
+}
+
 bool UniformService::Add(std::string_view key) {
     if (!Dataset::UniformInfoGameData::HasValue(key)) {
         engine::Log::Error("UniformService: no uniform '{}' in the uniform table", key);

@@ -39,6 +39,8 @@ public:
     static engine::Event<>& OnChangedUniformByType(JobType job);
     // Every job's change callback emptied: at each stage build, the old stage's renderers listened.
     static void ResetChangedActions();
+    // The price bonus of the collection: every owned uniform's increasePriceRate, summed in owned order.
+    static float GetTotalIncreaseRate();
     // Adds the uniform to the owned list, stores both lists and calls the progress bus's UniformCount listeners.
     // False, after logging, for a key without a row or a uniform already owned: owning one twice would count its
     // price bonus twice.

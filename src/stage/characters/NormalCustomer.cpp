@@ -3,16 +3,10 @@
 #include "engine/assets/Reflection.h"
 #include "foundation/data/StageInfoGameData.h"
 #include "stage/InGameManager.h"
-#include "stage/ai/BehaviorTree.h"
 
 const engine::FieldList<NormalCustomer>& NormalCustomer::Fields() {
     static const engine::FieldList<NormalCustomer> none;
     return none;
-}
-
-std::unique_ptr<BT::BehaviorTree> NormalCustomer::GetBehaviorTree() {
-    // The customer's tree comes with the customers' behaviour; until then it walks only when told to.
-    return nullptr;
 }
 
 void NormalCustomer::Start() {

@@ -11,8 +11,9 @@ public:
 
     std::string GetSpriteNameKey() const override { return spriteNameKey; }
 
+    PoolType GetPoolType() const override { return PoolType::Customer; }
+
 protected:
-    std::unique_ptr<BT::BehaviorTree> GetBehaviorTree() override;
     void Start() override;
 
 private:

@@ -3,7 +3,6 @@
 #include "engine/assets/Reflection.h"
 #include "engine/core/Log.h"
 #include "foundation/data/SpecialCustomerInfoGameData.h"
-#include "stage/ai/BehaviorTree.h"
 #include "stage/characters/EquippedCharacterRenderer.h"
 
 const engine::FieldList<SpecialCustomer>& SpecialCustomer::Fields() {
@@ -11,9 +10,8 @@ const engine::FieldList<SpecialCustomer>& SpecialCustomer::Fields() {
     return none;
 }
 
-std::unique_ptr<BT::BehaviorTree> SpecialCustomer::GetBehaviorTree() {
-    // The customer's tree comes with the customers' behaviour; until then it walks only when told to.
-    return nullptr;
+CustomerStatManager SpecialCustomer::CreateStatManager() const {
+    return info != nullptr ? CustomerStatManager(info->abilityType, info->abilityValue) : CustomerStatManager();
 }
 
 std::string SpecialCustomer::GetSpriteNameKey() const {
@@ -40,6 +38,9 @@ void SpecialCustomer::Init(const std::string& key) {
         return;
     }
     info = Dataset::SpecialCustomerInfoGameData::Get(key);
+    // Set here as well as at the first frame: a customer that orders before its first frame pays and walks with
+    // this key's ability, and a re-used one drops the last key's.
+    stat = CreateStatManager();
     // Re-skinned with the character key, the name its sprites are drawn under, as a fresh one is.
     if (started && GetCharacterRenderer() != nullptr) {
         GetCharacterRenderer()->SetConceptKey(info->characterKey);

@@ -15,14 +15,16 @@ public:
 
     // The row's key; "001" before Init.
     std::string GetSpriteNameKey() const override;
-    // Takes the row of the key; a customer re-used from the pool is re-skinned at once. An unknown key is logged
-    // and changes nothing.
+    PoolType GetPoolType() const override { return PoolType::SpecialCustomer; }
+    // Takes the row of the key and its ability; a customer re-used from the pool is re-skinned at once. An unknown
+    // key is logged and changes nothing.
     void Init(const std::string& key);
     const Dataset::SpecialCustomerInfoGameData* Info() const { return info; }
 
 protected:
-    std::unique_ptr<BT::BehaviorTree> GetBehaviorTree() override;
     std::unique_ptr<CharacterRenderer> CreateCharacterRenderer() override;
+    // The row's ability; none before Init.
+    CustomerStatManager CreateStatManager() const override;
     void Start() override;
 
 private:

@@ -66,12 +66,29 @@ CustomerChair* CustomerTable::GetEmptyChair() const {
     return nullptr;
 }
 
+void CustomerTable::Reveal() {
+    SetActive(true);
+    InGameManager* manager = InGameManager::Instance();
+    if (manager == nullptr) {
+        return;
+    }
+    for (CustomerChair* chair : ChairList()) {
+        if (chair->IsEmpty()) {
+            manager->OnChairExitCustomer().Invoke(chair);
+        }
+    }
+}
+
+void CustomerTable::UnlockImmediate() {
+    Reveal();
+}
+
 void CustomerTable::Unlock() {
     UnlockBox* box = UnlockBox::Take(PoolType::UnlockBoxCustomerTable, GetTransform()->Position());
     engine::Ref<CustomerTable> self(this);
     const auto reveal = [self] {
         if (CustomerTable* table = self.Get()) {
-            table->SetActive(true);
+            table->Reveal();
         }
     };
     if (box == nullptr) {

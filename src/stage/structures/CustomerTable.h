@@ -31,9 +31,13 @@ public:
     // A bought upgrade: an unlock box stands there and the table shows up when it is opened.
     void Unlock() override;
     // Shows the table at once (a stage upgrade re-applied at stage entry).
-    void UnlockImmediate() override { SetActive(true); }
+    void UnlockImmediate() override;
 
 private:
+    // Shown: its empty chairs are told about as freed ones, so a queue head waiting for a chair takes one now
+    // rather than at the next customer's leaving.
+    void Reveal();
+
     engine::Vector2Int tableSpotCell;
     std::vector<engine::Ref<CustomerChair>> chairs;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "foundation/data/ConstInfoGameData.h"
+#include "foundation/data/GradeInfo.h"
 #include "foundation/data/StageProductData.h"
 #include "foundation/util/DataUtil.h"
 #include "support/RuntimeFixture.h"
@@ -138,6 +139,38 @@ TEST_F(CalculationUtilTest, PromotionForecastUsesThePromotionTime) {
     // 10 coins x 30 a minute x 2 stations x 2 minutes x (1 + 0.5).
     EXPECT_DOUBLE_EQ(CalculationUtil::GetPromotionExpectPrice({10.0, 2.0f, 2}, 0.5f), 1800.0);
     EXPECT_EQ(CalculationUtil::GetPromotionExpectPrice({10.0, 0.0f, 2}, 0.5f), 0.0);
+}
+
+// (baseIncreaseValue + upgradeValues[0] x (level - 1)) x 0.01: a piece's earnings bonus is a fraction.
+TEST_F(CalculationUtilTest, GradePriceIncreaseRate) {
+    struct Case {
+        float base;
+        std::vector<float> upgradeValues;
+        int level;
+        float rate;
+    };
+    const std::vector<Case> cases{
+        {5, {1.5f, 10}, 1, 0.05f},
+        {5, {1.5f, 10}, 3, 0.08f},
+        {0, {2}, 11, 0.2f},
+        {12.5f, {0.5f}, 2, 0.13f},
+    };
+    for (const Case& c : cases) {
+        Dataset::GradeInfo step;
+        step.key = "Rare_0";
+        step.baseIncreaseValue = c.base;
+        step.upgradeValues = c.upgradeValues;
+        EXPECT_FLOAT_EQ(CalculationUtil::GetGradePriceIncreaseRate(step, c.level), c.rate)
+            << c.base << " at level " << c.level;
+    }
+
+    // A step without a per-level bonus keeps its level-1 bonus instead of reading past the array.
+    Dataset::GradeInfo bare;
+    bare.key = "Common_0";
+    bare.baseIncreaseValue = 4;
+    engine::LogCapture capture;
+    EXPECT_FLOAT_EQ(CalculationUtil::GetGradePriceIncreaseRate(bare, 7), 0.04f);
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "Grade step Common_0 has no upgradeValues[0]"));
 }
 
 TEST_F(CalculationUtilTest, GradeColorIndex) {

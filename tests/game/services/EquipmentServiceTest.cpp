@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "foundation/data/EquipmentInfoGameData.h"
+#include "foundation/data/GradeGroupInfoGameData.h"
 #include "foundation/data/GradeInfo.h"
 #include "foundation/save/Const.h"
 #include "foundation/save/SaveManager.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -107,6 +109,92 @@ TEST_F(EquipmentServiceTest, RewardKeysSplitIntoKeyGradeAndMergeCount) {
             EXPECT_EQ(parsed->upgradeCount, c.upgradeCount);
         }
     }
+}
+
+Dataset::EquipmentAbilityData Ability(EquipmentGrade grade, Dataset::AbilityType type, float value) {
+    Dataset::EquipmentAbilityData ability;
+    ability.gradeType = grade;
+    ability.abilityType = type;
+    ability.value = value;
+    return ability;
+}
+
+// What the stat formulas read of the worn pieces: their summed earnings bonus, and their abilities grouped by
+// type. Pieces that are not worn, and abilities above a piece's grade, count for nothing.
+TEST_F(EquipmentServiceTest, TheWornPiecesGiveTheirRatesAndGroupedAbilities) {
+    using Dataset::AbilityType;
+    Dataset::EquipmentInfoGameData hat;
+    hat.key = "hat01";
+    hat.partType = EquipmentPart::Head;
+    hat.abilityDatas = {Ability(EquipmentGrade::Common, AbilityType::PERFECT_COOK_CHANCE_ALL, 0.1f),
+                        Ability(EquipmentGrade::Rare, AbilityType::INCREASE_PAYMENT, 0.3f),
+                        Ability(EquipmentGrade::Common, AbilityType::DECREASE_UPGRADE_PRICE_PRODUCT, 0.05f)};
+    Dataset::EquipmentInfoGameData apron;
+    apron.key = "apron01";
+    apron.partType = EquipmentPart::Body;
+    apron.abilityDatas = {Ability(EquipmentGrade::Common, AbilityType::PERFECT_COOK_CHANCE_ALL, 0.05f),
+                          Ability(EquipmentGrade::Uncommon, AbilityType::IMMEDIATELY_COOK_CHANCE_ALL, 0.2f)};
+    Dataset::EquipmentInfoGameData tool;
+    tool.key = "tool01";
+    tool.partType = EquipmentPart::Tool;
+    tool.abilityDatas = {Ability(EquipmentGrade::Common, AbilityType::INCREASE_PAYMENT, 0.1f)};
+    Dataset::EquipmentInfoGameData::LoadData({hat, apron, tool});
+    std::vector<Dataset::GradeGroupInfoGameData> grades(2);
+    grades[0].key = EquipmentGrade::Common;
+    grades[1].key = EquipmentGrade::Rare;
+    for (auto& grade : grades) {
+        Dataset::GradeInfo step;
+        step.key = std::string(engine::EnumToName(grade.key)) + "_0";
+        step.maxLevel = 10;
+        step.baseIncreaseValue = grade.key == EquipmentGrade::Rare ? 20.0f : 10.0f;
+        step.upgradeValues = {grade.key == EquipmentGrade::Rare ? 2.0f : 1.0f, 0};
+        grade.gradeInfos = {step};
+    }
+    Dataset::GradeGroupInfoGameData::LoadData(grades);
+    EquipmentService::Initialize();
+    EXPECT_FLOAT_EQ(EquipmentService::GetTotalIncreaseRate(), 0.0f);
+    EXPECT_TRUE(EquipmentService::GetGroupedAbilityDataList().empty());
+
+    auto wornHat = EquipmentService::Add("hat01", EquipmentGrade::Rare, 0);
+    auto wornApron = EquipmentService::Add("apron01", EquipmentGrade::Common, 0);
+    ASSERT_NE(EquipmentService::Add("tool01", EquipmentGrade::Common, 0), nullptr);
+    ASSERT_NE(EquipmentService::Add("hat01", EquipmentGrade::Common, 0), nullptr);
+    ASSERT_NE(wornHat, nullptr);
+    ASSERT_NE(wornApron, nullptr);
+    wornHat->level = 3;
+    wornHat->isEquipped = true;
+    wornApron->isEquipped = true;
+    EquipmentService::Save();
+    EquipmentService::Initialize();
+
+    // (20 + 2 x 2) % of the Rare hat at level 3, 10 % of the Common apron at level 1.
+    EXPECT_FLOAT_EQ(EquipmentService::StateByPart().at(EquipmentPart::Head)->GetPriceIncreaseRate(), 0.24f);
+    EXPECT_FLOAT_EQ(EquipmentService::GetTotalIncreaseRate(), 0.34f);
+
+    struct Expected {
+        AbilityType type;
+        EquipmentGrade grade;
+        float value;
+    };
+    // First appearance (head first) is perfect make, payment, discount; ordered by grade the Rare one goes last.
+    // The apron's Uncommon ability is beyond its Common grade, and the tool is not worn.
+    const std::vector<Expected> expected{
+        {AbilityType::PERFECT_COOK_CHANCE_ALL, EquipmentGrade::Common, 0.15f},
+        {AbilityType::DECREASE_UPGRADE_PRICE_PRODUCT, EquipmentGrade::Common, 0.05f},
+        {AbilityType::INCREASE_PAYMENT, EquipmentGrade::Rare, 0.3f},
+    };
+    const std::vector<Dataset::EquipmentAbilityData> grouped = EquipmentService::GetGroupedAbilityDataList();
+    ASSERT_EQ(grouped.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(grouped[i].abilityType, expected[i].type);
+        EXPECT_EQ(grouped[i].gradeType, expected[i].grade);
+        EXPECT_FLOAT_EQ(grouped[i].value, expected[i].value);
+    }
+    EXPECT_EQ(wornApron->GetAvailableAbilityDatas().size(), 1u);
+    EXPECT_TRUE(EquipmentState("gone99", EquipmentGrade::Common).GetAvailableAbilityDatas().empty());
+    EXPECT_FLOAT_EQ(EquipmentState("hat01", EquipmentGrade::Legend).GetPriceIncreaseRate(), 0.0f)
+        << "no grade step, no bonus";
 }
 
 } // namespace

@@ -121,6 +121,29 @@ TEST_F(UniformServiceTest, ConceptIsTheRowsConceptAndTheJobFallingBackToTheFirst
     EXPECT_EQ(UniformService::GetConcept(nullptr, JobType::Serve), "") << "no rows at all";
 }
 
+// Every owned uniform raises prices by its rate, worn or not; the stat formulas read the sum.
+TEST_F(UniformServiceTest, TheTotalIncreaseRateSumsTheOwnedUniforms) {
+    std::vector<Dataset::UniformInfoGameData> rows(3);
+    const char* keys[] = {"uniform_basic", "uniform_chef", "uniform_star"};
+    const float rates[] = {0.05f, 0.1f, 0.25f};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        rows[i].key = keys[i];
+        rows[i].conceptName = keys[i];
+        rows[i].increasePriceRate = rates[i];
+    }
+    Dataset::UniformInfoGameData::LoadData(rows);
+    UniformService::Initialize();
+    EXPECT_FLOAT_EQ(UniformService::GetTotalIncreaseRate(), 0.05f) << "the default uniform is owned";
+    ASSERT_TRUE(UniformService::Add("uniform_star"));
+    EXPECT_FLOAT_EQ(UniformService::GetTotalIncreaseRate(), 0.3f) << "uniform_chef is not owned";
+    EXPECT_FALSE(UniformService::Add("uniform_star"));
+    EXPECT_FLOAT_EQ(UniformService::GetTotalIncreaseRate(), 0.3f) << "owning one twice would count it twice";
+
+    SaveManager::SetArray(Const::Save::Uniforms, std::vector<std::string>{});
+    UniformService::Initialize();
+    EXPECT_FLOAT_EQ(UniformService::GetTotalIncreaseRate(), 0.0f) << "an empty stored collection owns nothing";
+}
+
 } // namespace
 
 namespace {

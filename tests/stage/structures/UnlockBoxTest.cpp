@@ -3,6 +3,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/SpriteRenderer.h"
+#include "stage/InGameManager.h"
+#include "stage/Stage.h"
+#include "stage/effects/PoolGroup.h"
+#include "stage/effects/PoolManager.h"
 #include "stage/structures/StructureFixture.h"
 #include "stage/structures/StructureLinks.h"
 
@@ -11,15 +15,30 @@
 
 namespace {
 
-using UnlockBoxTest = stage_testing::StructureFixture;
+class UnlockBoxTest : public stage_testing::StructureFixture {
+protected:
+    void OpenEachKind(bool withPool);
+};
 
 struct KindCase {
     PoolType kind;
     PoolType effect;
 };
 
+// Run once with the stage's own pool and once with none, where a box is made from its template and goes away.
 TEST_F(UnlockBoxTest, EachKindOpensOnceWithItsEffectAndSound) {
-    Enter();
+    for (const bool withPool : {true, false}) {
+        SCOPED_TRACE(withPool ? "stage pool" : "no pool");
+        Enter();
+        if (!withPool) {
+            StructureLinks::takeUnlockBox = nullptr;
+            StructureLinks::releaseUnlockBox = nullptr;
+        }
+        OpenEachKind(withPool);
+    }
+}
+
+void UnlockBoxTest::OpenEachKind(bool withPool) {
     std::vector<PoolType> effects;
     std::vector<AudioName> sounds;
     StructureLinks::playEffect = [&](PoolType effect, engine::Vector3) { effects.push_back(effect); };
@@ -34,7 +53,9 @@ TEST_F(UnlockBoxTest, EachKindOpensOnceWithItsEffectAndSound) {
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->GetPoolType(), c.kind);
         EXPECT_EQ(box->GetTransform()->Position(), (engine::Vector3{1, 2, 0}));
-        EXPECT_EQ(box->GetGameObject()->Name(), engine::EnumToName(c.kind));
+        if (!withPool) {
+            EXPECT_EQ(box->GetGameObject()->Name(), engine::EnumToName(c.kind));
+        }
         int opened = 0;
         box->Init(500, [&] { ++opened; });
         const std::vector<engine::SpriteRenderer*> renderers = box->Renderers();
@@ -50,7 +71,16 @@ TEST_F(UnlockBoxTest, EachKindOpensOnceWithItsEffectAndSound) {
         EXPECT_EQ(effects, (std::vector<PoolType>{c.effect}));
         EXPECT_EQ(sounds, (std::vector<AudioName>{AudioName::UnlockBox}));
         Step();
-        EXPECT_FALSE(held) << "without a pool the opened box goes away";
+        if (withPool) {
+            ASSERT_TRUE(held) << "the pool keeps its boxes";
+            EXPECT_FALSE(held->GetGameObject()->ActiveSelf());
+            const PoolManager* pool = InGameManager::Instance()->GetStage()->Pool();
+            const auto& idle = pool->GetGroup(c.kind).AvailableList;
+            ASSERT_FALSE(idle.empty());
+            EXPECT_EQ(idle.back().component, held.Get()) << "the opened box waits last among the idle ones";
+        } else {
+            EXPECT_FALSE(held) << "without a pool the opened box goes away";
+        }
     }
 }
 

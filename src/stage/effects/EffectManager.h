@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/assets/FieldListFwd.h"
+#include "engine/core/Math.h"
+#include "foundation/resources/PoolType.h"
+#include "foundation/util/SingletonBehaviour.h"
+#include "stage/effects/EffectName.h"
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+class ObjectTemplate;
+}
+
+class AutoRelease;
+
+// The scene's player of named one-shot effects (a bought level-up, an opened unlock box, a paid product): each
+// is taken from the running stage's pool of the same name and gives itself back when it ends. It also holds those
+// effects' templates, which the pool asks for.
+class EffectManager : public Utils::SingletonBehaviour<EffectManager> {
+public:
+    // An effect and its object template, set in the scene.
+    struct EffectData {
+        EffectName effectName = EffectName::UnlockBoxSmall;
+        std::shared_ptr<engine::ObjectTemplate> prefab;
+
+        static const engine::FieldList<EffectData>& Fields();
+    };
+
+    std::string_view TypeName() const override { return "EffectManager"; }
+    static const engine::FieldList<EffectManager>& Fields();
+
+    std::vector<EffectData> datas;
+
+    // At the world position, with no rotation and unit scale (or the given ones; rotation in Euler degrees). The
+    // particles below it, if any, start. Null, with a log line, while no stage runs or the pool has none to give.
+    AutoRelease* PlayOnce(EffectName effectName, engine::Vector3 position);
+    AutoRelease* PlayOnce(EffectName effectName, engine::Vector3 position, engine::Vector3 size);
+    AutoRelease* PlayOnce(EffectName effectName, engine::Vector3 position, engine::Vector3 rotation,
+                          engine::Vector3 size);
+
+    // The template of the first entry of datas named as the type; null, with a log line, when there is none.
+    std::shared_ptr<engine::ObjectTemplate> GetPrefab(PoolType type) const;
+
+    // Effect and pool type of the same name.
+    static PoolType ToPoolType(EffectName effectName);
+
+protected:
+    void OnAwake() override {}
+    bool WantsFrameCallbacks() const override { return false; }
+};
