@@ -21,8 +21,8 @@ class Transform;
 namespace CoinSpawn {
 
 // A self-running coin burst placed in a template or scene: once started it drops its coins one by one around
-// itself (each after its own delay), and every coin flies at its own speed to where the target point was when
-// it appeared; there it leaves an arrival effect, tells the target's animator and goes. No game code starts it.
+// itself (each its own delay after the one before), and every coin flies at its own speed to where the target point was
+// when it appeared; there it leaves an arrival effect, tells the target's animator and goes. No game code starts it.
 class CoinSpawner : public engine::Component {
 public:
     static constexpr std::string_view kArrivalState = "CoinDestroyed";
@@ -31,7 +31,7 @@ public:
     static const engine::FieldList<CoinSpawner>& Fields();
 
     std::vector<std::shared_ptr<engine::ObjectTemplate>> coinPrefabs;
-    std::vector<float> startDelays; // seconds of scaled time before each coin, one per coin
+    std::vector<float> startDelays; // seconds of scaled time waited before each coin, after the one before
     float spawnRadius = 0;
     engine::Ref<engine::RectTransform> targetPoint;
     float minSpeed = 1; // world units per second

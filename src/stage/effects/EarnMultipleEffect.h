@@ -7,14 +7,14 @@
 #include "engine/core/Object.h"
 #include "engine/core/Task.h"
 #include "engine/render/AnimationCurve.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/Image.h"
 
 #include <string_view>
 #include <vector>
 
 namespace engine {
-class Image;
-class ParticleSystem;
 class Transform;
 } // namespace engine
 
