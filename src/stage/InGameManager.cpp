@@ -27,6 +27,7 @@
 #include "stage/Stage.h"
 #include "stage/StageUpgradeManager.h"
 #include "stage/StatManager.h"
+#include "stage/effects/EffectManager.h"
 #include "stage/input/CamController.h"
 #include "stage/jobs/JobController.h"
 #include "stage/map/StageLayout.h"
@@ -204,8 +205,11 @@ void InGameManager::InitStage() {
 
     onInitStage.Invoke();
     onLevelUp.Invoke();
-    // A new stage starts with the popups of the last one closed.
+    // A new stage starts with the popups of the last one closed and none of its earn icons still in the air.
     UI::HideAllScreens();
+    if (EffectManager* effects = EffectManager::Instance()) {
+        effects->StopEarnEffects();
+    }
     // TutorialManager.ResetTutorial runs here once the tutorial exists.
     Observer::OnChangeStage();
     Observer::InvokeEvent(ObserveType::StageEnter);

@@ -34,8 +34,9 @@ constexpr std::array<AllowedInclude, 3> kAllowedUpwardIncludes{{
      "the game's start-up registration in game/root names every subsystem's component types; the header declares "
      "one function and includes nothing"},
     {"ui/framework/ScreenHooks.h",
-     "the root context's restart and popup queue and the stage manager's stage start call into the screens; the "
-     "header declares three functions and a forward declaration, nothing else of the UI"},
+     "the root context's restart and popup queue and the stage manager's stage start call into the screens, and "
+     "the stage effects find the screens' fly-to-target set; the header declares four functions and forward "
+     "declarations, nothing else of the UI"},
 }};
 
 struct SourceFile {

@@ -80,4 +80,22 @@ float Random::Range(float min, float max) {
     return std::clamp(value, std::min(min, max), std::max(min, max));
 }
 
+Vector2 Random::InsideUnitCircle() {
+    for (;;) {
+        const Vector2 point{Range(-1.0f, 1.0f), Range(-1.0f, 1.0f)};
+        if (point.SqrMagnitude() <= 1.0f) {
+            return point;
+        }
+    }
+}
+
+Vector3 Random::InsideUnitSphere() {
+    for (;;) {
+        const Vector3 point{Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f)};
+        if (point.x * point.x + point.y * point.y + point.z * point.z <= 1.0f) {
+            return point;
+        }
+    }
+}
+
 } // namespace engine

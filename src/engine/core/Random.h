@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Math.h"
+
 #include <cstdint>
 
 namespace engine {
@@ -27,6 +29,9 @@ public:
     static int Range(int min, int max);
     // Uniform in [min, max], both ends included; the ends may come in either order.
     static float Range(float min, float max);
+    // Uniform over the disc and the ball of radius 1 (edge included), by rejection from the square and the cube.
+    static Vector2 InsideUnitCircle();
+    static Vector3 InsideUnitSphere();
 
 private:
     static uint32_t NextBits();

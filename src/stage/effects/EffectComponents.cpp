@@ -3,7 +3,11 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "stage/effects/AnimationAutoRelease.h"
 #include "stage/effects/AutoRelease.h"
+#include "stage/effects/CoinSpawner.h"
+#include "stage/effects/EarnEffect.h"
+#include "stage/effects/EarnMultipleEffect.h"
 #include "stage/effects/EffectManager.h"
+#include "stage/effects/ObjectDestroyer.h"
 #include "stage/effects/ParticleAutoRelease.h"
 #include "stage/effects/PayEffect.h"
 
@@ -13,4 +17,8 @@ void RegisterEffectComponents() {
     engine::ComponentRegistry::Register<ParticleAutoRelease>();
     engine::ComponentRegistry::Register<PayEffect>();
     engine::ComponentRegistry::Register<EffectManager>();
+    engine::ComponentRegistry::Register<EarnEffect>();
+    engine::ComponentRegistry::Register<EarnMultipleEffect>();
+    engine::ComponentRegistry::Register<CoinSpawn::CoinSpawner>();
+    engine::ComponentRegistry::Register<ObjectDestroy::ObjectDestroyer>();
 }

@@ -10,11 +10,16 @@
 #include "engine/render/ParticleSystem.h"
 #include "foundation/util/ExtensionUtil.h"
 #include "stage/effects/AutoRelease.h"
+#include "stage/effects/EarnEffect.h"
+#include "stage/effects/EarnMultipleEffect.h"
 #include "stage/effects/PoolManager.h"
+#include "ui/framework/ScreenHooks.h"
 
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 const engine::FieldList<EffectManager::EffectData>& EffectManager::EffectData::Fields() {
     static const auto list =
@@ -63,6 +68,54 @@ AutoRelease* EffectManager::PlayOnce(EffectName effectName, engine::Vector3 posi
     transform->SetEulerAngles(rotation);
     transform->SetLocalScale(size);
     return effect;
+}
+
+namespace {
+
+// The set under the effect group, inactive ones included, in hierarchy order; empty without a screen manager.
+template <class T> std::vector<T*> EarnEffectsOf() {
+    engine::Transform* group = UI::EffectGroup();
+    if (group == nullptr) {
+        return {};
+    }
+    return group->GetGameObject()->GetComponentsInChildren<T>(true);
+}
+
+template <class T> T* FirstIdle() {
+    for (T* effect : EarnEffectsOf<T>()) {
+        if (!effect->IsPlaying()) {
+            return effect;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+EarnEffect* EffectManager::PlayEarnEffect(engine::Vector3 position, engine::Transform* target, engine::SpritePtr icon) {
+    EarnEffect* effect = FirstIdle<EarnEffect>();
+    if (effect != nullptr) {
+        effect->Play(std::move(icon), position, target).Forget();
+    }
+    return effect;
+}
+
+EarnMultipleEffect* EffectManager::PlayEarnEffect(engine::Vector3 position, engine::Transform* target,
+                                                  engine::SpritePtr icon, int count) {
+    EarnMultipleEffect* effect = FirstIdle<EarnMultipleEffect>();
+    if (effect != nullptr) {
+        effect->Play(std::move(icon), position, target, count).Forget();
+    }
+    return effect;
+}
+
+void EffectManager::StopEarnEffects() {
+    for (EarnEffect* effect : EarnEffectsOf<EarnEffect>()) {
+        effect->Stop();
+    }
+    for (EarnMultipleEffect* effect : EarnEffectsOf<EarnMultipleEffect>()) {
+        effect->Stop();
+    }
 }
 
 std::shared_ptr<engine::ObjectTemplate> EffectManager::GetPrefab(PoolType type) const {

@@ -2,6 +2,7 @@
 
 #include "engine/assets/FieldListFwd.h"
 #include "engine/core/Math.h"
+#include "engine/render/Sprite.h"
 #include "foundation/resources/PoolType.h"
 #include "foundation/util/SingletonBehaviour.h"
 #include "stage/effects/EffectName.h"
@@ -14,10 +15,17 @@ class ObjectTemplate;
 }
 
 class AutoRelease;
+class EarnEffect;
+class EarnMultipleEffect;
+
+namespace engine {
+class Transform;
+}
 
 // The scene's player of named one-shot effects (a bought level-up, an opened unlock box, a paid product): each
 // is taken from the running stage's pool of the same name and gives itself back when it ends. It also holds those
-// effects' templates, which the pool asks for.
+// effects' templates, which the pool asks for, and starts the UI's fly-to-target icons from their fixed set under
+// the screen manager's effect group.
 class EffectManager : public Utils::SingletonBehaviour<EffectManager> {
 public:
     // An effect and its object template, set in the scene.
@@ -42,6 +50,15 @@ public:
 
     // The template of the first entry of datas named as the type; null, with a log line, when there is none.
     std::shared_ptr<engine::ObjectTemplate> GetPrefab(PoolType type) const;
+
+    // One icon from position to the target: the first EarnEffect below the effect group (inactive ones included)
+    // that is not playing, started and not awaited. Null, and nothing happens, when none is idle.
+    EarnEffect* PlayEarnEffect(engine::Vector3 position, engine::Transform* target, engine::SpritePtr icon);
+    // A burst: the same with the first idle EarnMultipleEffect. Every icon of its group flies, whatever the count.
+    EarnMultipleEffect* PlayEarnEffect(engine::Vector3 position, engine::Transform* target, engine::SpritePtr icon,
+                                       int count);
+    // Ends every flight of the set at once (a new stage starts with none of the last one's flights in the air).
+    void StopEarnEffects();
 
     // Effect and pool type of the same name.
     static PoolType ToPoolType(EffectName effectName);

@@ -19,6 +19,11 @@ void HideAllScreens() {
     }
 }
 
+engine::Transform* EffectGroup() {
+    UIManager* manager = UIManager::Instance();
+    return manager != nullptr ? manager->EffectGroup() : nullptr;
+}
+
 bool AddOnClosed(UI* screen, std::function<void()> handler) {
     if (screen == nullptr) {
         return false;

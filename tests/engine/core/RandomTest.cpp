@@ -91,6 +91,35 @@ TEST(RandomTest, RangesStayInsideTheirBounds) {
     }
 }
 
+// A coin burst or an icon fan drawn outside its radius would scatter coins off the screen; one drawn only near
+// the centre, or only in one quarter, would look like a line.
+TEST(RandomTest, PointsInsideTheUnitCircleAndSphereFillThemAndStayInside) {
+    Random::InitState(7);
+    std::array<int, 4> circleQuarters{};
+    std::array<int, 8> sphereOctants{};
+    int circleOuter = 0;
+    int sphereOuter = 0;
+    for (int i = 0; i < 4'000; ++i) {
+        const Vector2 flat = Random::InsideUnitCircle();
+        ASSERT_LE(flat.SqrMagnitude(), 1.0f);
+        circleOuter += flat.Magnitude() > 0.7f ? 1 : 0;
+        ++circleQuarters[(flat.x >= 0 ? 1 : 0) + (flat.y >= 0 ? 2 : 0)];
+        const Vector3 ball = Random::InsideUnitSphere();
+        ASSERT_LE(ball.Magnitude(), 1.0001f);
+        sphereOuter += ball.Magnitude() > 0.8f ? 1 : 0;
+        ++sphereOctants[(ball.x >= 0 ? 1 : 0) + (ball.y >= 0 ? 2 : 0) + (ball.z >= 0 ? 4 : 0)];
+    }
+    // Uniform over the area: 51 % of the disc lies beyond 0.7, 49 % of the ball beyond 0.8.
+    EXPECT_NEAR(circleOuter / 4000.0, 0.51, 0.04);
+    EXPECT_NEAR(sphereOuter / 4000.0, 0.488, 0.04);
+    for (const int count : circleQuarters) {
+        EXPECT_NEAR(count, 1000, 120);
+    }
+    for (const int count : sphereOctants) {
+        EXPECT_NEAR(count, 500, 90);
+    }
+}
+
 TEST(RandomTest, EmptyIntegerRangesGiveTheMinimum) {
     Random::InitState(3);
     EXPECT_EQ(Random::Range(5, 5), 5);
