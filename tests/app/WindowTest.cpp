@@ -29,8 +29,7 @@ namespace {
 using engine::Vector2;
 
 // What a window test looks at: the run's length, more options, and points of the game's 1080 x 1920 screen
-// (bottom-left origin) that show only the background and that must show something else. The running stage
-// adds its own shot (the cash desk and a character over the floor) beside this one.
+// (bottom-left origin) that show only the background and that must show something else.
 struct Shot {
     const char* name;
     double seconds;
@@ -42,6 +41,10 @@ struct Shot {
 // At 3 s the start-up scene holds its jingle: the logo faded in, the progress bar at 90% and its text.
 const Shot kStartUpScene{
     "the start-up scene", 3, {}, {540, 1800}, {{"the logo", {540, 1160}}, {"the bar", {300, 320}}}};
+
+// Stage 1 of a fresh game just after it is entered (at about 3.6 s), before the first customer comes in: the
+// floor, the left cash desk's middle piece and the employee standing at its start cell.
+const Shot kStageOne{"stage 1", 4.5, {}, {593, 469}, {{"the cash desk", {260, 934}}, {"the employee", {260, 1432}}}};
 
 constexpr int kWindowWidth = 540; // the window's default size
 constexpr int kWindowHeight = 960;
@@ -234,8 +237,10 @@ std::shared_ptr<engine::Texture2D> RunGame(const Shot& shot, const testing_suppo
 // The real program in a real window on a virtual X display: the window opens (not the headless fallback), and
 // its screenshot is the window's size, not blank, and shows the shot's marks over the background, as the
 // headless picture of the same moment does.
-TEST(WindowTest, TheGameShowsInAWindowAsItDoesHeadless) {
-    const Shot& shot = kStartUpScene;
+class WindowShotTest : public testing::TestWithParam<const Shot*> {};
+
+TEST_P(WindowShotTest, TheGameShowsInAWindowAsItDoesHeadless) {
+    const Shot& shot = *GetParam();
     SCOPED_TRACE(shot.name);
     testing_support::TempDir dir;
     VirtualDisplay display(dir.String() + "/xvfb.log");
@@ -273,6 +278,11 @@ TEST(WindowTest, TheGameShowsInAWindowAsItDoesHeadless) {
         EXPECT_LE(Distance(seen, PixelAt(*headless, where)), 24) << what << " differs from the headless picture";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Shots, WindowShotTest, testing::Values(&kStartUpScene, &kStageOne),
+                         [](const testing::TestParamInfo<const Shot*>& param) {
+                             return param.param == &kStageOne ? "StageOne" : "StartUpScene";
+                         });
 
 // A window without --seconds runs until it is closed, and a quit signal still ends it as it ends a headless run:
 // through the quit path (saved, stamped), exit 0, naming the signal. SDL's video must leave the game's signal
