@@ -11,6 +11,7 @@
 // waiting on the disk.
 
 #include "RatioReporter.h"
+#include "ScratchDir.h"
 #include "engine/core/Log.h"
 #include "engine/store/PlayerPrefs.h"
 
@@ -33,24 +34,7 @@ namespace fs = std::filesystem;
 constexpr int KeyCount = 300;
 constexpr int Repetitions = 15;
 
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string pattern = (fs::temp_directory_path() / "tindleby-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("cannot create " + pattern);
-        }
-        path = pattern;
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-    fs::path path;
-};
+using bench_support::ScratchDir;
 
 std::string KeyName(int i) {
     return "pref_" + std::to_string(i);

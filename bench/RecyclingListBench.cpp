@@ -3,6 +3,7 @@
 // frame and then stepped through the engine's whole frame (update, layout, late update). Every frame therefore rebinds
 // every cell in view, the worst a fling can ask of the list. Reported as wall time per frame.
 
+#include "ScratchDir.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Reflection.h"
 #include "engine/backend/HeadlessBackend.h"
@@ -31,7 +32,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 
 constexpr int ItemCount = 10000;
 constexpr float ViewHeight = 1600;
@@ -67,24 +67,7 @@ private:
     engine::Ref<engine::Image> icon;
 };
 
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string pattern = (fs::temp_directory_path() / "tindleby-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("cannot create " + pattern);
-        }
-        path = pattern;
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-    fs::path path;
-};
+using bench_support::ScratchDir;
 
 engine::RectTransform* MakeRect(const std::string& name, engine::Transform* parent, engine::Rect area) {
     engine::GameObject* object = engine::GameObject::CreateWith<engine::RectTransform>(name, parent);

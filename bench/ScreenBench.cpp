@@ -3,6 +3,7 @@
 // iteration is one show plus one close. A frame runs every 256 iterations, outside the timing, so the show-end
 // waits each show starts are resumed and dropped as they are in play.
 
+#include "ScratchDir.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/assets/Resources.h"
@@ -21,26 +22,8 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string pattern = (fs::temp_directory_path() / "tindleby-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("cannot create " + pattern);
-        }
-        path = pattern;
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-    fs::path path;
-};
+using bench_support::ScratchDir;
 
 constexpr double kFrame = 1.0 / 60.0;
 

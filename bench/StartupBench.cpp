@@ -4,6 +4,7 @@
 // the work. Beside it, loading the tables alone, from the same content, to show their share of it.
 
 #include "RatioReporter.h"
+#include "ScratchDir.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -31,24 +32,7 @@ namespace fs = std::filesystem;
 
 constexpr int Repetitions = 10;
 
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string pattern = (fs::temp_directory_path() / "tindleby-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("cannot create " + pattern);
-        }
-        path = pattern;
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-    fs::path path;
-};
+using bench_support::ScratchDir;
 
 bool MainSceneIsUp() {
     engine::Scene* scene = engine::SceneManager::GetActiveScene();
