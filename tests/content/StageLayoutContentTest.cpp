@@ -209,7 +209,7 @@ TEST_F(StageLayoutContentTest, EveryStageBuildsCleanlyAndItsWalksHaveRoutes) {
             }
             if (const auto* selfPickup = dynamic_cast<const CashDeskSelfPickup*>(desk)) {
                 for (const auto& spot : selfPickup->WaitingSpotDataList()) {
-                    expectRoute(desk->PathList().front(), spot.Cell, "a customer to a waiting spot");
+                    expectRoute(desk->PathList().front(), spot->Cell, "a customer to a waiting spot");
                 }
             }
             for (const CustomerTable* table : map->CustomerTables()) {

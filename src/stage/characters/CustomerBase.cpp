@@ -222,6 +222,16 @@ void CustomerBase::AddMakeProductJobs() {
     }
 }
 
+std::map<std::string, int> CustomerBase::WantedUnits() const {
+    std::map<std::string, int> wanted;
+    for (const auto& [key, order] : orderDataByKey) {
+        if (order.Amount > 0) {
+            wanted[key] += order.Amount;
+        }
+    }
+    return wanted;
+}
+
 void CustomerBase::ReceiveProducts(std::span<const ProductState> products) {
     double sum = 0;
     for (const ProductState& product : products) {

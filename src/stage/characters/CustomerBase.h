@@ -61,7 +61,8 @@ public:
     // at once, with the coin text, the received-product counter, effect and sound. After the last unit the
     // customer waits for no one; on desk-and-table stages it leaves at once, full, without an eating wait. A
     // product the customer did not order is logged and still paid: the coins were earned.
-    void ReceiveProducts(std::span<const ProductState> products);
+    void ReceiveProducts(std::span<const ProductState> products) override;
+    std::map<std::string, int> WantedUnits() const override;
     // Full: frees the chair, walks to the exit (and back to the pool there); OnEndEat runs once.
     void EndEat();
     // At the exit: back to the stage's pool.

@@ -332,8 +332,8 @@ void StageMap::CalcAllStructureTile() {
             SetTileState(desk->PathList().front(), TileState::Reachable);
         }
         if (auto* selfPickup = dynamic_cast<CashDeskSelfPickup*>(desk)) {
-            for (const CashDeskSelfPickup::WaitingSpotData& spot : selfPickup->WaitingSpotDataList()) {
-                SetTileState(spot.Cell, TileState::Walkable | TileState::Reachable);
+            for (const auto& spot : selfPickup->WaitingSpotDataList()) {
+                SetTileState(spot->Cell, TileState::Walkable | TileState::Reachable);
             }
         }
     }

@@ -4,12 +4,16 @@
 #include "foundation/util/Direction.h"
 
 #include <functional>
+#include <map>
+#include <span>
+#include <string>
 
 namespace engine {
 class Component;
 }
 
 class CustomerChair;
+struct ProductState;
 
 // What a cash desk asks of a customer in its queue: walk, face, order, take a chair, and say when the order has
 // been taken and when it has eaten. Customers implement it with their own walking and ordering.
@@ -31,4 +35,8 @@ public:
     virtual void AddOnEndEat(std::function<void()> action) = 0;
     // Sits down: marks the chair taken and walks there.
     virtual void SetChair(CustomerChair* chair) = 0;
+    // Product key -> units ordered and not yet received.
+    virtual std::map<std::string, int> WantedUnits() const = 0;
+    // Units taken for the customer (from a product table on a self-pickup stage); each is paid at its price.
+    virtual void ReceiveProducts(std::span<const ProductState> products) = 0;
 };

@@ -59,6 +59,14 @@ void ProductTable::Reserve(const std::string& productKey, int amount) {
     GetStorageData(productKey).ReserveAmount += amount;
 }
 
+void ProductTable::Release(const std::string& productKey, int amount) {
+    const auto found = storageDataByKey.find(productKey);
+    if (found == storageDataByKey.end() || amount <= 0) {
+        return;
+    }
+    found->second.ReserveAmount = std::max(0, found->second.ReserveAmount - amount);
+}
+
 std::optional<ProductState> ProductTable::GetProduct(const std::string& productKey) {
     const auto found = storageDataByKey.find(productKey);
     const auto listed = std::find(productKeyList.begin(), productKeyList.end(), productKey);

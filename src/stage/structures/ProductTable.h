@@ -45,6 +45,8 @@ public:
     void AddProduct(const ProductState& product);
     // Promises units to a customer (self-pickup).
     void Reserve(const std::string& productKey, int amount);
+    // Gives promised units back: they are free again. Never below zero promised.
+    void Release(const std::string& productKey, int amount);
     // Takes the oldest unit of the key, releasing one promised unit. None, with an error line and nothing
     // changed, when no unit of the key lies there.
     std::optional<ProductState> GetProduct(const std::string& productKey);

@@ -21,12 +21,15 @@
 #include "stage/InGameManager.h"
 #include "stage/Stage.h"
 #include "stage/StatManager.h"
+#include "stage/jobs/JobController.h"
+#include "stage/jobs/MakeProductInfiniteJob.h"
 #include "stage/map/StageMap.h"
 #include "stage/structures/CraftingStation.h"
 #include "stage/structures/StructureLinks.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -399,7 +402,12 @@ void UpgradeStation::OnUnlockedCraftingStation(CraftingStation* station) {
         return;
     }
     mergeableManager.AddStructure(*station);
-    // On a self-pickup stage the job system adds the station's endless make job here once it has that job kind.
+    // Self-pickup stages stock their tables without orders: each revealed station gets its endless make job.
+    InGameManager* manager = Manager();
+    const Stage* stage = manager != nullptr ? manager->GetStage() : nullptr;
+    if (stage != nullptr && stage->IsSelfPickupMode()) {
+        manager->GetJobController().AddJob(std::make_shared<MakeProductInfiniteJob>(this, station));
+    }
 }
 
 void UpgradeStation::RefreshNoti() {

@@ -181,8 +181,8 @@ TEST_F(StageMapTest, RecordsAreBuiltAndLinkedToTheirParents) {
     const auto* selfPickup = dynamic_cast<const CashDeskSelfPickup*>(map->CashDesks()[1]);
     ASSERT_NE(selfPickup, nullptr);
     ASSERT_EQ(selfPickup->WaitingSpotDataList().size(), 1u);
-    EXPECT_EQ(selfPickup->WaitingSpotDataList()[0].Cell, (Vector2Int{4, 1}));
-    EXPECT_EQ(selfPickup->WaitingSpotDataList()[0].Facing, Direction::Left);
+    EXPECT_EQ(selfPickup->WaitingSpotDataList()[0]->Cell, (Vector2Int{4, 1}));
+    EXPECT_EQ(selfPickup->WaitingSpotDataList()[0]->Facing, Direction::Left);
 
     UpgradeStation* station = map->GetUpgradeStation("coffee");
     ASSERT_NE(station, nullptr);

@@ -6,7 +6,7 @@
 #include "stage/map/LayoutFixture.h"
 #include "stage/structures/CustomerChair.h"
 #include "stage/structures/CustomerTable.h"
-#include "stage/structures/DeskCustomer.h"
+#include "stage/structures/FakeDeskCustomer.h"
 #include "stage/structures/StructureFixture.h"
 
 #include <functional>
@@ -19,70 +19,7 @@ namespace {
 
 using engine::Vector2Int;
 
-// A customer that does only what the desk tells it and reports it: walks finish when the test says so.
-class FakeCustomer : public DeskCustomer {
-public:
-    FakeCustomer() : object(engine::GameObject::Create("customer")) {}
-    ~FakeCustomer() override {
-        if (engine::GameObject* alive = object.Get()) {
-            engine::GameObject::DestroyImmediate(alive);
-        }
-    }
-    FakeCustomer(const FakeCustomer&) = delete;
-    FakeCustomer& operator=(const FakeCustomer&) = delete;
-
-    engine::Component& Owner() override { return *object->GetTransform(); }
-    Vector2Int Cell() const override { return cell; }
-    void Move(Vector2Int moveCell, std::function<void()> onEndMove) override {
-        moves.push_back(moveCell);
-        target = moveCell;
-        pendingArrival = std::move(onEndMove);
-    }
-    void SetDirection(Direction value) override { facing = value; }
-    void OrderProduct(Vector2Int orderCell) override { orders.push_back(orderCell); }
-    void AddOnEndOrder(std::function<void()> action) override { onEndOrder.push_back(std::move(action)); }
-    void AddOnEndEat(std::function<void()> action) override { onEndEat.push_back(std::move(action)); }
-    void SetChair(CustomerChair* value) override {
-        chair = value;
-        if (value != nullptr) {
-            value->EnterCustomer();
-        }
-    }
-
-    // The walk in progress ends.
-    void Arrive() {
-        cell = target;
-        std::function<void()> action = std::move(pendingArrival);
-        pendingArrival = nullptr;
-        if (action) {
-            action();
-        }
-    }
-    void EndOrder() { RunOnce(onEndOrder); }
-    void EndEat() { RunOnce(onEndEat); }
-    void Vanish() { engine::GameObject::DestroyImmediate(object.Get()); }
-
-    std::vector<Vector2Int> moves;
-    std::vector<Vector2Int> orders;
-    std::optional<Direction> facing;
-    CustomerChair* chair = nullptr;
-
-private:
-    static void RunOnce(std::vector<std::function<void()>>& actions) {
-        std::vector<std::function<void()>> run = std::move(actions);
-        actions.clear();
-        for (auto& action : run) {
-            action();
-        }
-    }
-
-    engine::Ref<engine::GameObject> object;
-    Vector2Int cell{-1, -1};
-    Vector2Int target{-1, -1};
-    std::function<void()> pendingArrival;
-    std::vector<std::function<void()>> onEndOrder;
-    std::vector<std::function<void()>> onEndEat;
-};
+using stage_testing::FakeCustomer;
 
 // The first stage: a desk at (3, 5) with the queue (3, 4), (3, 3), (3, 2), (3, 1); table_01 with two chairs is
 // shown, table_02 waits for its upgrade.
