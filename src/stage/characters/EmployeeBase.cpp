@@ -69,6 +69,11 @@ void EmployeeBase::Start() {
         onAddJobHandle = manager->GetJobController().OnAddJob().Add(this, [this](JobType type) { OnAddJob(type); });
         subscribed = true;
     }
+    // Jobs added while the stage was built (a self-pickup stage's endless make jobs) came before this employee
+    // listened and before the grid could tell what it reaches: an idle employee asks for them now.
+    if (!jobState) {
+        AskForWork();
+    }
 }
 
 void EmployeeBase::OnDestroy() {

@@ -107,26 +107,50 @@ TEST_F(SelfPickupVisitTest, CustomersOrderPickUpEatPayAndLeave) {
         desk->OnStartWait(customer);
     }
 
+    // Watched every frame: both customers move along at once.
+    struct Seen {
+        int orderedUnits = 0;
+        bool orderedAcrossTheDesk = false;
+        bool chairBeforeReservation = false;
+        bool seatedAndServedBeforeFull = false;
+        bool left = false;
+    };
+    std::vector<Seen> seen(customers.size());
+    const auto watch = [&] {
+        bool allLeft = true;
+        for (size_t i = 0; i < customers.size(); ++i) {
+            CustomerBase* customer = customers[i];
+            Seen& mine = seen[i];
+            if (mine.left) {
+                continue;
+            }
+            if (!customer->GetGameObject()->ActiveSelf()) {
+                mine.left = true;
+                continue;
+            }
+            allLeft = false;
+            if (customer->IsOrdered() && mine.orderedUnits == 0) {
+                mine.orderedUnits = Units(*customer);
+                mine.orderedAcrossTheDesk = customer->OrderProductCell() == desk->GetOrderProductCell();
+                mine.chairBeforeReservation = customer->HasChair();
+            }
+            if (customer->IsOrdered() && customer->OrderDataByKey().empty() && customer->HasChair() &&
+                !customer->IsWalking() && customer->Cell() == customer->Chair()->Cell() && !customer->IsFull()) {
+                mine.seatedAndServedBeforeFull = true;
+            }
+        }
+        return allLeft;
+    };
+    ASSERT_TRUE(StepUntil(watch, 60 * 240)) << "a customer never left";
     int orderedUnits = 0;
-    for (CustomerBase* customer : customers) {
-        SCOPED_TRACE(customers.front() == customer ? "first customer" : "second customer");
-        ASSERT_TRUE(StepUntil([&] { return customer->IsOrdered(); }, 60 * 120)) << "the order was never taken";
-        EXPECT_EQ(customer->OrderProductCell(), desk->GetOrderProductCell()) << "orders across the desk";
-        const int units = Units(*customer);
-        ASSERT_GE(units, 1);
-        orderedUnits += units;
-        EXPECT_FALSE(customer->HasChair()) << "no chair before its units are set aside";
-
-        // Served from the tables: every unit taken, seated, and not full until the meal is over.
-        ASSERT_TRUE(StepUntil(
-            [&] { return customer->OrderDataByKey().empty() && customer->HasChair() && !customer->IsWalking(); },
-            60 * 120))
-            << "never picked up and sat down; units still wanted: " << Units(*customer);
-        EXPECT_EQ(customer->Cell(), customer->Chair()->Cell());
-        EXPECT_FALSE(customer->IsFull()) << "self-pickup customers eat before they leave";
-        ASSERT_TRUE(StepUntil([&] { return !customer->GetGameObject()->ActiveSelf(); }, 60 * 120))
-            << "never left after eating";
-        EXPECT_TRUE(customer->IsFull());
+    for (size_t i = 0; i < customers.size(); ++i) {
+        SCOPED_TRACE(i == 0 ? "first customer" : "second customer");
+        EXPECT_GE(seen[i].orderedUnits, 1) << "its order was never taken";
+        EXPECT_TRUE(seen[i].orderedAcrossTheDesk);
+        EXPECT_FALSE(seen[i].chairBeforeReservation) << "seated before its units were set aside";
+        EXPECT_TRUE(seen[i].seatedAndServedBeforeFull) << "never sat down with every unit to eat";
+        EXPECT_TRUE(customers[i]->IsFull());
+        orderedUnits += seen[i].orderedUnits;
     }
 
     // One payment per table a customer takes from, and there are two tables.
