@@ -24,38 +24,21 @@ namespace {
 // The eating look starts once this share of the eating wait has passed.
 constexpr float kFullSpritesRate = 0.7f;
 
-void SetAnimatorBool(CustomerBase& customer, const char* parameter, bool value) {
-    engine::Animator* animator = customer.GetAnimator();
-    if (animator != nullptr && animator->HasParameter(parameter, engine::AnimatorControllerParameterType::Bool)) {
-        animator->SetBool(parameter, value);
-    }
-}
-
-SequenceNode* Sequence(std::unique_ptr<SequenceNode>& kept, std::function<NodeState()> test,
-                       std::function<NodeState()> action) {
-    if (!kept) {
-        kept = MakeSequence(std::make_unique<ActionNode>(std::move(test)),
-                            std::make_unique<ActionNode>(std::move(action)));
-    }
-    return kept.get();
-}
-
 class CustomerMove : public BehaviorTreeState {
 public:
     explicit CustomerMove(CustomerBase& owner) : customer(owner) {}
 
     SequenceNode* GetSequenceNode() override {
-        return Sequence(
-            sequenceNode, [this] { return customer.IsWalking() ? NodeState::Success : NodeState::Failure; },
-            [this] {
-                customer.UpdateMove(customer.Stat().GetMovementSpeed());
-                return NodeState::Running;
-            });
+        return TestThenAct([this] { return customer.IsWalking() ? NodeState::Success : NodeState::Failure; },
+                           [this] {
+                               customer.UpdateMove(customer.Stat().GetMovementSpeed());
+                               return NodeState::Running;
+                           });
     }
-    void OnEnter() override { SetAnimatorBool(customer, Const::Animation::Move, true); }
+    void OnEnter() override { customer.SetAnimatorBool(Const::Animation::Move, true); }
     void OnExit() override {
         customer.RunEndMove();
-        SetAnimatorBool(customer, Const::Animation::Move, false);
+        customer.SetAnimatorBool(Const::Animation::Move, false);
     }
 
 private:
@@ -67,8 +50,7 @@ public:
     explicit CustomerWait(CustomerBase& owner) : customer(owner) {}
 
     SequenceNode* GetSequenceNode() override {
-        return Sequence(
-            sequenceNode,
+        return TestThenAct(
             [this] {
                 return customer.IsWaitingEmployee() && !(customer.IsOrdered() && customer.IsFull())
                            ? NodeState::Success
@@ -76,8 +58,8 @@ public:
             },
             [] { return NodeState::Running; });
     }
-    void OnEnter() override { SetAnimatorBool(customer, Const::Animation::Idle, true); }
-    void OnExit() override { SetAnimatorBool(customer, Const::Animation::Idle, false); }
+    void OnEnter() override { customer.SetAnimatorBool(Const::Animation::Idle, true); }
+    void OnExit() override { customer.SetAnimatorBool(Const::Animation::Idle, false); }
 
 private:
     CustomerBase& customer;
@@ -93,8 +75,7 @@ public:
     explicit CustomerOrder(CustomerBase& owner) : customer(owner) {}
 
     SequenceNode* GetSequenceNode() override {
-        return Sequence(
-            sequenceNode,
+        return TestThenAct(
             [this] {
                 if (customer.IsOrdered()) {
                     return NodeState::Failure;
@@ -118,8 +99,7 @@ public:
     explicit CustomerEat(CustomerBase& owner) : customer(owner) {}
 
     SequenceNode* GetSequenceNode() override {
-        return Sequence(
-            sequenceNode,
+        return TestThenAct(
             [this] {
                 if (customer.IsFull()) {
                     return NodeState::Failure;
@@ -135,13 +115,13 @@ public:
         if (CustomerCanvas* canvas = customer.Canvas()) {
             canvas->Show(CustomerCanvas::InterfaceType::Progress);
         }
-        SetAnimatorBool(customer, Const::Animation::Eat, true);
+        customer.SetAnimatorBool(Const::Animation::Eat, true);
     }
     void OnExit() override {
         if (CustomerCanvas* canvas = customer.Canvas()) {
             canvas->Hide(CustomerCanvas::InterfaceType::Progress);
         }
-        SetAnimatorBool(customer, Const::Animation::Eat, false);
+        customer.SetAnimatorBool(Const::Animation::Eat, false);
     }
 
     // Read once, at the first meal: customers are built with the stage's pool, which may come before the tables
@@ -163,8 +143,7 @@ private:
 class CustomerIdle : public BehaviorTreeState {
 public:
     SequenceNode* GetSequenceNode() override {
-        return Sequence(
-            sequenceNode, [] { return NodeState::Running; }, [] { return NodeState::Running; });
+        return TestThenAct([] { return NodeState::Running; }, [] { return NodeState::Running; });
     }
 };
 

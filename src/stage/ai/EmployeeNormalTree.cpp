@@ -17,39 +17,21 @@ namespace BT {
 
 namespace {
 
-void SetAnimatorBool(EmployeeBase& employee, const char* parameter, bool value) {
-    engine::Animator* animator = employee.GetAnimator();
-    if (animator != nullptr && animator->HasParameter(parameter, engine::AnimatorControllerParameterType::Bool)) {
-        animator->SetBool(parameter, value);
-    }
-}
-
-// A state's sequence: a test node, then the action.
-SequenceNode* Sequence(std::unique_ptr<SequenceNode>& kept, std::function<NodeState()> test,
-                       std::function<NodeState()> action) {
-    if (!kept) {
-        kept = MakeSequence(std::make_unique<ActionNode>(std::move(test)),
-                            std::make_unique<ActionNode>(std::move(action)));
-    }
-    return kept.get();
-}
-
 class EmployeeMove : public BehaviorTreeState {
 public:
     explicit EmployeeMove(EmployeeBase& owner) : employee(owner) {}
 
     SequenceNode* GetSequenceNode() override {
-        return Sequence(
-            sequenceNode, [this] { return employee.IsWalking() ? NodeState::Success : NodeState::Failure; },
-            [this] {
-                employee.UpdateMove(MovementSpeed());
-                return NodeState::Running;
-            });
+        return TestThenAct([this] { return employee.IsWalking() ? NodeState::Success : NodeState::Failure; },
+                           [this] {
+                               employee.UpdateMove(MovementSpeed());
+                               return NodeState::Running;
+                           });
     }
-    void OnEnter() override { SetAnimatorBool(employee, Const::Animation::Move, true); }
+    void OnEnter() override { employee.SetAnimatorBool(Const::Animation::Move, true); }
     void OnExit() override {
         employee.RunEndMove();
-        SetAnimatorBool(employee, Const::Animation::Move, false);
+        employee.SetAnimatorBool(Const::Animation::Move, false);
     }
 
 private:
@@ -66,8 +48,7 @@ public:
     explicit EmployeeProgressJob(EmployeeBase& owner) : employee(owner) {}
 
     SequenceNode* GetSequenceNode() override {
-        return Sequence(
-            sequenceNode,
+        return TestThenAct(
             [this] {
                 const JobState* job = employee.GetJobState();
                 return job != nullptr && employee.ProgressTime() < job->RequireTime() ? NodeState::Success
@@ -84,7 +65,7 @@ public:
         if (started != nullptr) {
             started->OnStart();
         }
-        SetAnimatorBool(employee, Const::Animation::Work, true);
+        employee.SetAnimatorBool(Const::Animation::Work, true);
     }
     void OnExit() override {
         const std::shared_ptr<JobState> job = std::move(started);
@@ -96,7 +77,7 @@ public:
         if (job != nullptr && job == employee.GetJobShared()) {
             employee.CompleteJob();
         }
-        SetAnimatorBool(employee, Const::Animation::Work, false);
+        employee.SetAnimatorBool(Const::Animation::Work, false);
     }
 
 private:
@@ -109,11 +90,10 @@ public:
     explicit EmployeeIdle(EmployeeBase& owner) : employee(owner) {}
 
     SequenceNode* GetSequenceNode() override {
-        return Sequence(
-            sequenceNode, [] { return NodeState::Success; }, [] { return NodeState::Success; });
+        return TestThenAct([] { return NodeState::Success; }, [] { return NodeState::Success; });
     }
-    void OnEnter() override { SetAnimatorBool(employee, Const::Animation::Idle, true); }
-    void OnExit() override { SetAnimatorBool(employee, Const::Animation::Idle, false); }
+    void OnEnter() override { employee.SetAnimatorBool(Const::Animation::Idle, true); }
+    void OnExit() override { employee.SetAnimatorBool(Const::Animation::Idle, false); }
 
 private:
     EmployeeBase& employee;

@@ -15,6 +15,14 @@ RootNode::RootNode(std::vector<std::unique_ptr<BehaviorTreeState>> givenStates) 
     }
 }
 
+SequenceNode* BehaviorTreeState::TestThenAct(std::function<NodeState()> test, std::function<NodeState()> action) {
+    if (!sequenceNode) {
+        sequenceNode = MakeSequence(std::make_unique<ActionNode>(std::move(test)),
+                                    std::make_unique<ActionNode>(std::move(action)));
+    }
+    return sequenceNode.get();
+}
+
 NodeState RootNode::Evaluate() {
     for (const auto& [node, state] : stateByNode) {
         const NodeState result = node->Evaluate();

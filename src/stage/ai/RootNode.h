@@ -2,6 +2,7 @@
 
 #include "stage/ai/BehaviorTreeNode.h"
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -17,6 +18,9 @@ public:
     virtual SequenceNode* GetSequenceNode() = 0;
 
 protected:
+    // The usual two-node state: a test node, then the action; built on the first call and kept.
+    SequenceNode* TestThenAct(std::function<NodeState()> test, std::function<NodeState()> action);
+
     // Kinds keep their sequence here so GetSequenceNode builds it only on the first call.
     std::unique_ptr<SequenceNode> sequenceNode;
 };

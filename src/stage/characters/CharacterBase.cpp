@@ -37,6 +37,13 @@ engine::Animator* CharacterBase::GetAnimator() const {
     return animator.Get();
 }
 
+void CharacterBase::SetAnimatorBool(const char* parameter, bool value) const {
+    engine::Animator* found = GetAnimator();
+    if (found != nullptr && found->HasParameter(parameter, engine::AnimatorControllerParameterType::Bool)) {
+        found->SetBool(parameter, value);
+    }
+}
+
 int CharacterBase::SortingOrder() const {
     const engine::SortingGroup* group = modelSortingGroup.Get();
     return group != nullptr ? group->sortingOrder : 0;

@@ -77,6 +77,8 @@ public:
     int CurPathIndex() const { return curPathIndex; }
     float CurMoveTime() const { return curMoveTime; }
     engine::Animator* GetAnimator() const;
+    // Sets a bool of the character's animator when it has one of that name (a template may leave some out).
+    void SetAnimatorBool(const char* parameter, bool value) const;
     const Action& OnEndMove() const { return onEndMove; }
     bool HasDeferredMove() const { return static_cast<bool>(onChangePathIndex); }
     CharacterRenderer* GetCharacterRenderer() const { return characterRenderer.get(); }
