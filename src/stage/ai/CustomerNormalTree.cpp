@@ -1,7 +1,6 @@
 #include "stage/ai/CustomerNormalTree.h"
 
 #include "engine/core/Task.h"
-#include "engine/render/Animator.h"
 #include "engine/time/Time.h"
 #include "foundation/data/ConstInfoGameData.h"
 #include "foundation/data/ConstInfoKey.h"

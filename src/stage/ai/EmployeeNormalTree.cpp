@@ -1,6 +1,5 @@
 #include "stage/ai/EmployeeNormalTree.h"
 
-#include "engine/render/Animator.h"
 #include "engine/time/Time.h"
 #include "foundation/data/ConstInfoGameData.h"
 #include "foundation/data/ConstInfoKey.h"
