@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "foundation/data/StageProductData.h"
 #include "foundation/util/ExtensionUtil.h"
+#include "stage/characters/EmployeeBase.h"
 #include "stage/effects/PoolManager.h"
 #include "stage/map/StageMap.h"
 #include "stage/map/StageMapData.h"
@@ -141,4 +142,40 @@ std::optional<ProductOrderData> Stage::GetRandomProductOrderData(const CustomerB
         }
     }
     return ProductOrderData(product->key, std::max(count, 1));
+}
+
+namespace {
+
+template <class T> T* FirstWithKey(const std::vector<T*>& list, const std::string& key) {
+    for (T* item : list) {
+        if (item->Key() == key) {
+            return item;
+        }
+    }
+    return nullptr;
+}
+
+template <class T> void UnlockTarget(T* target, bool isImmediate) {
+    if (target == nullptr) {
+        return;
+    }
+    if (isImmediate) {
+        target->UnlockImmediate();
+    } else {
+        target->Unlock();
+    }
+}
+
+} // namespace
+
+void Stage::UnlockCustomerTable(const std::string& key, bool isImmediate) {
+    if (StageMap* stageMap = map.Get()) {
+        UnlockTarget(FirstWithKey(stageMap->CustomerTables(), key), isImmediate);
+    }
+}
+
+void Stage::UnlockEmployee(const std::string& key, bool isImmediate) {
+    if (StageMap* stageMap = map.Get()) {
+        UnlockTarget(FirstWithKey(stageMap->Employees(), key), isImmediate);
+    }
 }

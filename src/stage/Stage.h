@@ -52,6 +52,10 @@ public:
     // The first table, in a fresh random order of all the map's tables, that is shown and has an empty chair; null
     // when none has.
     CustomerTable* GetEmptyChairTable() const;
+    // The first customer table (or employee) in map order with that key: UnlockImmediate when isImmediate, else
+    // Unlock. A key nothing on the map carries unlocks nothing.
+    void UnlockCustomerTable(const std::string& key, bool isImmediate);
+    void UnlockEmployee(const std::string& key, bool isImmediate);
     // What a customer orders: a pick by the products' weights, in as many units as its station draws, at least
     // one. None while nothing is orderable. The customer's own abilities are applied by the customer.
     std::optional<ProductOrderData> GetRandomProductOrderData(const CustomerBase* customer) const;
