@@ -14,6 +14,7 @@
 #include "stage/characters/EmployeeBase.h"
 #include "stage/map/StageMap.h"
 #include "stage/structures/CustomerTable.h"
+#include "stage/structures/UnlockBox.h"
 
 #include <cmath>
 #include <functional>
@@ -54,21 +55,27 @@ bool EmployeeShown(InGameManager& manager, const std::string& key) {
     return false;
 }
 
+std::vector<UnlockBox*> Boxes(InGameManager& manager) {
+    return manager.GetStage()->GetGameObject()->GetComponentsInChildren<UnlockBox>();
+}
+
 bool Near(float value, float expected) {
     return std::abs(value - expected) < 1e-5f;
 }
 
 // What one bought upgrade of each kind does, read the same way after the purchase and after every re-entry. A
-// multiplier applied twice reads as its square; a table or employee not applied stays hidden.
+// multiplier applied twice reads as its square; a table or employee not applied stays hidden. A bought table
+// waits for its unlock box to be opened; at a re-entry it is there at once.
 struct KindCase {
     ShopUpgradeType type;
     std::function<bool(InGameManager&)> applied;
+    bool throughBox = false;
 };
 
 std::vector<KindCase> KindCases() {
     return {
         {ShopUpgradeType::AddNewEmployee, [](InGameManager& m) { return EmployeeShown(m, "employee_01"); }},
-        {ShopUpgradeType::AddNewTable, [](InGameManager& m) { return TableShown(m, "table_02"); }},
+        {ShopUpgradeType::AddNewTable, [](InGameManager& m) { return TableShown(m, "table_02"); }, true},
         {ShopUpgradeType::IncreaseEmployeeSpeed,
          [](InGameManager& m) { return Near(m.GetStatManager().UpgradeMovementSpeed(), 0.2f); }},
         {ShopUpgradeType::IncreaseProductPrice,
@@ -133,6 +140,14 @@ TEST_F(StageUpgradeManagerTest, EachKindIsAppliedOnceWhenBought) {
         EXPECT_FALSE(c.applied(*manager)) << "nothing before the purchase";
         ASSERT_TRUE(upgrader.Upgrade(Rows(*manager)[static_cast<std::size_t>(index)]));
         bought.push_back(index);
+        const std::vector<UnlockBox*> boxes = Boxes(*manager);
+        if (c.throughBox) {
+            ASSERT_EQ(boxes.size(), 1u) << "the bought table stands in its box";
+            EXPECT_FALSE(c.applied(*manager)) << "until the box is opened";
+            boxes.front()->OnTouch();
+        } else {
+            EXPECT_TRUE(boxes.empty()) << "no box for this kind";
+        }
         EXPECT_TRUE(c.applied(*manager));
         EXPECT_EQ(upgrader.UpgradeIndexList(), bought);
         EXPECT_EQ(SaveManager::GetArray<int>(kUpgradesKey), bought) << "saved at the purchase";
@@ -150,11 +165,15 @@ TEST_F(StageUpgradeManagerTest, EveryEntryReappliesTheBoughtUpgradesWithoutDoubl
         ASSERT_TRUE(manager->Upgrader().Upgrade(Rows(*manager)[i]));
         all.push_back(static_cast<int>(i));
     }
+    for (UnlockBox* box : Boxes(*manager)) {
+        box->OnTouch();
+    }
     ExpectEveryKindAppliedOnce(*manager);
 
     ASSERT_TRUE(manager->ChangeStage(kStage));
     {
         SCOPED_TRACE("re-entered");
+        EXPECT_TRUE(Boxes(*manager).empty()) << "saved upgrades show at once";
         ExpectEveryKindAppliedOnce(*manager);
         EXPECT_EQ(manager->Upgrader().UpgradeIndexList(), all);
         EXPECT_EQ(SaveManager::GetArray<int>(kUpgradesKey), all) << "the list is saved back, not appended to";
