@@ -3,6 +3,7 @@
 #include "engine/core/Task.h"
 #include "engine/time/Clock.h"
 #include "foundation/data/ConstInfoGameData.h"
+#include "foundation/data/ConstInfoKey.h"
 #include "foundation/save/Const.h"
 #include "foundation/save/SaveManager.h"
 
@@ -47,7 +48,7 @@ PromotionManager::PromotionManager(std::string key, engine::CancellationToken li
         StartWait();
         return;
     }
-    const engine::DateTime coolDownEnd = end->AddSeconds(Dataset::ConstInfoGameData::GetValue("PROMOTION_WAIT_TIME"));
+    const engine::DateTime coolDownEnd = end->AddSeconds(Dataset::ConstInfoGameData::GetValue(Dataset::ConstInfoKey::PromotionWaitTime));
     if (coolDownEnd > now) {
         nextAvailableDate = coolDownEnd;
     }
@@ -81,7 +82,7 @@ void PromotionManager::SetPromotion(const std::string& productKey) {
     }
     const engine::DateTime now = engine::Clock::Now();
     promotionKey = productKey;
-    promotionEndDate = now.AddSeconds(Dataset::ConstInfoGameData::GetValue("PROMOTION_TIME"));
+    promotionEndDate = now.AddSeconds(Dataset::ConstInfoGameData::GetValue(Dataset::ConstInfoKey::PromotionTime));
     nextAvailableDate = now;
     Save();
     StartWait();
@@ -92,7 +93,7 @@ void PromotionManager::StopPromotion() {
     promotionKey.clear();
     promotionEndDate = now;
     Save();
-    nextAvailableDate = now.AddSeconds(Dataset::ConstInfoGameData::GetValue("PROMOTION_WAIT_TIME"));
+    nextAvailableDate = now.AddSeconds(Dataset::ConstInfoGameData::GetValue(Dataset::ConstInfoKey::PromotionWaitTime));
     CancelWait();
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/time/Clock.h"
 #include "foundation/data/ConstInfoGameData.h"
+#include "foundation/data/ConstInfoKey.h"
 #include "foundation/data/TableContainer.h"
 #include "foundation/save/Const.h"
 #include "foundation/save/SaveManager.h"
@@ -27,8 +28,8 @@ protected:
         LoadTables();
     }
     static void LoadTables() { ASSERT_TRUE(Table::TableContainer::This().Initialize()); }
-    static double PromotionTime() { return Dataset::ConstInfoGameData::GetValue("PROMOTION_TIME"); }
-    static double WaitTime() { return Dataset::ConstInfoGameData::GetValue("PROMOTION_WAIT_TIME"); }
+    static double PromotionTime() { return Dataset::ConstInfoGameData::GetValue(Dataset::ConstInfoKey::PromotionTime); }
+    static double WaitTime() { return Dataset::ConstInfoGameData::GetValue(Dataset::ConstInfoKey::PromotionWaitTime); }
     static std::string EndKey(const char* stage) { return Const::Save::InGame::GetPromotionEndDateKey(stage); }
     static engine::DateTime Now() { return engine::Clock::Now(); }
     std::unique_ptr<PromotionManager> Make(const char* stage = kStage) {
