@@ -65,7 +65,7 @@ bool Near(float value, float expected) {
 
 // What one bought upgrade of each kind does, read the same way after the purchase and after every re-entry. A
 // multiplier applied twice reads as its square; a table or employee not applied stays hidden. A bought table
-// waits for its unlock box to be opened; at a re-entry it is there at once.
+// or employee waits for its unlock box to be opened; at a re-entry it is there at once.
 struct KindCase {
     ShopUpgradeType type;
     std::function<bool(InGameManager&)> applied;
@@ -74,10 +74,10 @@ struct KindCase {
 
 std::vector<KindCase> KindCases() {
     return {
-        {ShopUpgradeType::AddNewEmployee, [](InGameManager& m) { return EmployeeShown(m, "employee_01"); }},
+        {ShopUpgradeType::AddNewEmployee, [](InGameManager& m) { return EmployeeShown(m, "employee_01"); }, true},
         {ShopUpgradeType::AddNewTable, [](InGameManager& m) { return TableShown(m, "table_02"); }, true},
         {ShopUpgradeType::IncreaseEmployeeSpeed,
-         [](InGameManager& m) { return Near(m.GetStatManager().UpgradeMovementSpeed(), 0.2f); }},
+         [](InGameManager& m) { return Near(m.GetStatManager().AllEmployeeStatData().IncreaseMovementSpeed, 0.2f); }},
         {ShopUpgradeType::IncreaseProductPrice,
          [](InGameManager& m) { return Near(m.GetStatManager().GetProductStatData("coffee").IncreasePrice, 1.5f); }},
         {ShopUpgradeType::DecreaseProductionTime,
@@ -142,7 +142,7 @@ TEST_F(StageUpgradeManagerTest, EachKindIsAppliedOnceWhenBought) {
         bought.push_back(index);
         const std::vector<UnlockBox*> boxes = Boxes(*manager);
         if (c.throughBox) {
-            ASSERT_EQ(boxes.size(), 1u) << "the bought table stands in its box";
+            ASSERT_EQ(boxes.size(), 1u) << "the bought table or employee stands in its box";
             EXPECT_FALSE(c.applied(*manager)) << "until the box is opened";
             boxes.front()->OnTouch();
         } else {
