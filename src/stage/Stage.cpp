@@ -234,6 +234,10 @@ std::optional<ProductOrderData> Stage::GetRandomProductOrderData(const CustomerB
 
 engine::Task<> Stage::SpawnCustomerLoop(engine::CancellationToken token) {
     while (true) {
+        // The wait comes first: the first customer walks in a moment after the entry, once the stage is built.
+        const float seconds = engine::Random::Range(0.5f, 1.5f) +
+                              Dataset::ConstInfoGameData::GetValue(Dataset::ConstInfoKey::CustomerSpawnDelayBase);
+        co_await engine::Tasks::Delay(SecondsToMilliseconds(seconds), token);
         const StageMap* stageMap = map.Get();
         if (stageMap != nullptr && AvailableProductCount() > 0) {
             if (!stageMap->CashDesks().empty()) {
@@ -242,9 +246,12 @@ engine::Task<> Stage::SpawnCustomerLoop(engine::CancellationToken token) {
                 SpawnTableCustomer();
             }
         }
-        const float seconds = engine::Random::Range(0.5f, 1.5f) +
-                              Dataset::ConstInfoGameData::GetValue(Dataset::ConstInfoKey::CustomerSpawnDelayBase);
-        co_await engine::Tasks::Delay(SecondsToMilliseconds(seconds), token);
+    }
+}
+
+void Stage::StopSpawning() {
+    if (tokenSource) {
+        tokenSource->Cancel();
     }
 }
 

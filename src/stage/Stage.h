@@ -77,6 +77,8 @@ public:
 
     // The running spawn loop; it ends, cancelled, at the next entry or with the stage.
     const engine::Task<>& SpawnLoop() const { return spawnLoop; }
+    // No more customers until the next entry (a stage driven by hand: tests, the developer panel).
+    void StopSpawning();
 
 protected:
     bool WantsFrameCallbacks() const override { return false; }
@@ -84,8 +86,8 @@ protected:
 
 private:
     void CreatePool();
-    // Every 0.5 to 1.5 s plus "CUSTOMER_SPAWN_DELAY_BASE" of scaled time: while a product is orderable, a desk pass
-    // on maps with cash desks, else a table pass.
+    // After every 0.5 to 1.5 s plus "CUSTOMER_SPAWN_DELAY_BASE" of scaled time: while a product is orderable, a
+    // desk pass on maps with cash desks, else a table pass.
     engine::Task<> SpawnCustomerLoop(engine::CancellationToken token);
     // A customer for each desk with room, "CUSTOMER_SPAWN_DELAY_CASHDESK" apart.
     engine::Task<> SpawnCashDeskCustomers(engine::CancellationToken token);
