@@ -3,6 +3,9 @@
 #include "engine/assets/Reflection.h"
 #include "engine/core/Log.h"
 #include "foundation/data/SpecialCustomerInfoGameData.h"
+#include "stage/CustomerSpawnManager.h"
+#include "stage/InGameManager.h"
+#include "stage/Stage.h"
 #include "stage/characters/EquippedCharacterRenderer.h"
 
 const engine::FieldList<SpecialCustomer>& SpecialCustomer::Fields() {
@@ -46,4 +49,14 @@ void SpecialCustomer::Init(const std::string& key) {
         GetCharacterRenderer()->SetConceptKey(info->characterKey);
         GetCharacterRenderer()->RefreshDirection(GetDirection());
     }
+}
+
+void SpecialCustomer::OnExit() {
+    const InGameManager* manager = InGameManager::Instance();
+    const Stage* stage = manager != nullptr ? manager->GetStage() : nullptr;
+    CustomerSpawnManager* spawner = stage != nullptr ? stage->GetCustomerSpawnManager() : nullptr;
+    if (spawner != nullptr && info != nullptr) {
+        spawner->ReleaseSpecialCustomer(info->key);
+    }
+    CustomerBase::OnExit();
 }

@@ -20,6 +20,8 @@ public:
     // key is logged and changes nothing.
     void Init(const std::string& key);
     const Dataset::SpecialCustomerInfoGameData* Info() const { return info; }
+    // At the exit: off the stage, so the spawn manager may send this special customer again, then back to the pool.
+    void OnExit() override;
 
 protected:
     std::unique_ptr<CharacterRenderer> CreateCharacterRenderer() override;

@@ -249,7 +249,8 @@ TEST_F(ContextTest, MidnightTimerEndsWithItsContext) {
     const std::string tomorrowKey = Const::Save::Event::GetIsContinuousKey();
     ASSERT_NE(tomorrowKey, todayKey);
     EXPECT_FALSE(SaveManager::HasKey(tomorrowKey)) << "a destroyed context's timer ran the day's check";
-    EXPECT_EQ(engine::TaskScheduler::PendingCount(), 0u);
+    // Only the stage's spawn loop waits on: the stage outlives the context here.
+    EXPECT_EQ(engine::TaskScheduler::PendingCount(), 1u);
 }
 
 TEST_F(ContextTest, RestartDropsTheContextAndReloadsTheStartUpScene) {

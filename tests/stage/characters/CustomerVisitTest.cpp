@@ -69,6 +69,10 @@ protected:
         LoadMain();
         InGameManager* manager = InGameManager::Instance();
         EXPECT_NE(manager, nullptr);
+        if (manager != nullptr && manager->GetStage() != nullptr) {
+            // One customer at a time, taken by hand: the spawn loop would send others into the same queue.
+            manager->GetStage()->StopSpawning();
+        }
         return manager;
     }
 

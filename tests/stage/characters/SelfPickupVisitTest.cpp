@@ -39,6 +39,10 @@ protected:
         LoadMain();
         InGameManager* manager = InGameManager::Instance();
         EXPECT_NE(manager, nullptr);
+        if (manager != nullptr && manager->GetStage() != nullptr) {
+            // The customers are taken by hand: the spawn loop would send others into the same queue.
+            manager->GetStage()->StopSpawning();
+        }
         return manager;
     }
     static StageMap& Map() { return *InGameManager::Instance()->GetStage()->Map(); }

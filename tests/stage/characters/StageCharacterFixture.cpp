@@ -51,6 +51,10 @@ InGameManager* StageCharacterFixture::EnterWith(const std::vector<EmployeeSpec>&
     InGameManager* manager = InGameManager::Instance();
     EXPECT_NE(manager, nullptr);
     EXPECT_NE(manager != nullptr ? manager->GetStage() : nullptr, nullptr);
+    if (manager != nullptr && manager->GetStage() != nullptr) {
+        // The characters here are driven by hand: no customer walks in to give the employees other work.
+        manager->GetStage()->StopSpawning();
+    }
     return manager;
 }
 
