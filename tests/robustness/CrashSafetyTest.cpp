@@ -1,7 +1,7 @@
 // Crash safety of the save store: the whole game (crash_player) starts on a data folder, plays in real time (coins,
-// gems, items, a buff timer) and is killed with SIGKILL at a random moment of its play, over and over, on four
-// folders at once. Each run reports every value once its write has been flushed; the next run must find each of
-// them, or the write that was in flight at the kill, and then start and play on. A kill that a frame's commit
+// gems, items, a buff timer, station level-ups) and is killed with SIGKILL at a random moment of its play, over and
+// over, on four folders at once. Each run reports every value once its write has been flushed; the next run must find
+// each of them, or the write that was in flight at the kill, and then start and play on. A kill that a frame's commit
 // straddles costs at most that commit.
 
 #include "engine/store/PlayerPrefs.h"
@@ -36,6 +36,8 @@ using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
 constexpr int kWorkers = 4;
+// The stage a new player plays, whose stations crash_player levels.
+constexpr const char* kStageKey = "STAGE001001";
 // A run under the sanitizers reaches play in about a second; this only guards against a hung child.
 constexpr milliseconds kPatience(60000);
 // Kills land this long after play began, at most: a dozen frames of play or so.
@@ -44,6 +46,8 @@ constexpr int kLongestPlayMs = 250;
 constexpr int kQuitEvery = 10;
 // The buff timer loses one frame's scaled time per frame; the run that is killed may have stored one more frame.
 constexpr float kFrameSeconds = 1.0f / 60.0f;
+// A station's grade rise grants this many gems ("UPGRADE_EARN_GEM"), in one write of its own.
+constexpr std::int64_t kGradeGems = 2;
 
 int KillsWanted() {
     const char* longMode = std::getenv("TINDLEBY_LONG");
@@ -60,6 +64,16 @@ struct Report {
         return it == values.end() ? -1 : it->second;
     }
     float Buff() const { return std::bit_cast<float>(static_cast<std::uint32_t>((*this)["buff"])); }
+    // The station levels, by product key.
+    std::map<std::string, std::int64_t> Levels() const {
+        std::map<std::string, std::int64_t> levels;
+        for (const auto& [name, value] : values) {
+            if (name.starts_with("lv.")) {
+                levels[name.substr(3)] = value;
+            }
+        }
+        return levels;
+    }
 };
 
 std::optional<Report> ParseLine(const std::string& line) {
@@ -171,17 +185,19 @@ struct Flushed {
     std::int64_t item = 0;
     float buff = 0;
     bool loggedOut = false;
+    std::map<std::string, std::int64_t> levels;
 };
 
 std::string Mismatch(const Flushed& flushed, std::int64_t launch, std::int64_t coin, std::int64_t gem,
-                     std::int64_t item, float buff) {
+                     std::int64_t item, float buff, const std::map<std::string, std::int64_t>& levels) {
     std::string problems;
     // The balance only grows here; its stored text rounds above 1000 coins, so the write in flight may show as a
     // step of up to a percent.
     if (coin < flushed.coin || coin > flushed.coin + 1 + flushed.coin / 100) {
         problems += fmt::format(" coins {} after {} was flushed;", coin, flushed.coin);
     }
-    if (gem != flushed.gem && gem != flushed.gem + 1) {
+    // A play frame adds one gem; a level-up frame may add a grade's gems instead.
+    if (gem != flushed.gem && gem != flushed.gem + 1 && gem != flushed.gem + kGradeGems) {
         problems += fmt::format(" gem {} after {} was flushed;", gem, flushed.gem);
     }
     if (item != flushed.item && item != flushed.item + 1) {
@@ -189,6 +205,21 @@ std::string Mismatch(const Flushed& flushed, std::int64_t launch, std::int64_t c
     }
     if (!(buff <= flushed.buff && buff >= flushed.buff - 2 * kFrameSeconds)) {
         problems += fmt::format(" buff {} after {} was flushed;", buff, flushed.buff);
+    }
+    // One level-up at most was in flight; a station that was flushed must still be there.
+    int ahead = 0;
+    for (const auto& [key, level] : flushed.levels) {
+        const auto found = levels.find(key);
+        if (found == levels.end()) {
+            problems += fmt::format(" station {} is gone;", key);
+        } else if (found->second == level + 1) {
+            ++ahead;
+        } else if (found->second != level) {
+            problems += fmt::format(" station {} at level {} after {} was flushed;", key, found->second, level);
+        }
+    }
+    if (ahead > 1) {
+        problems += fmt::format(" {} stations a level ahead of the flushed levels;", ahead);
     }
     if (launch != flushed.launch) {
         problems += fmt::format(" launch count {} after {} was flushed;", launch, flushed.launch);
@@ -226,9 +257,9 @@ void Work(const std::string& dataDir, const std::string& errorFile, int kills, u
         // The store opened and the game read it back: what the last run flushed must be there. The launch count
         // was counted once more by this run's start.
         // A new player's balance starts at the 1 coin of the first entry.
-        const Flushed expected = flushed.known ? flushed : Flushed{true, 0, 1, 0, 0, 0.0f, false};
+        const Flushed expected = flushed.known ? flushed : Flushed{true, 0, 1, 0, 0, 0.0f, false, {}};
         if (std::string problems = Mismatch(expected, (*seen)["launch"] - 1, (*seen)["coin"], (*seen)["gem"],
-                                            (*seen)["item"], seen->Buff());
+                                            (*seen)["item"], seen->Buff(), seen->Levels());
             !problems.empty()) {
             fail("the store lost flushed values:" + problems);
             return;
@@ -237,8 +268,8 @@ void Work(const std::string& dataDir, const std::string& errorFile, int kills, u
             fail("the logout stamp of an earlier quit is gone");
             return;
         }
-        flushed = Flushed{true,         (*seen)["launch"],     (*seen)["coin"], (*seen)["gem"], (*seen)["item"],
-                          seen->Buff(), (*seen)["logout"] == 1};
+        flushed = Flushed{true,         (*seen)["launch"],      (*seen)["coin"], (*seen)["gem"], (*seen)["item"],
+                          seen->Buff(), (*seen)["logout"] == 1, seen->Levels()};
 
         const bool quit = run % kQuitEvery == 0;
         const Clock::time_point endOfPlay = Clock::now() + milliseconds(playMs(random));
@@ -252,6 +283,7 @@ void Work(const std::string& dataDir, const std::string& errorFile, int kills, u
                 flushed.gem = (*play)["gem"];
                 flushed.item = (*play)["item"];
                 flushed.buff = play->Buff();
+                flushed.levels = play->Levels();
             }
         }
         child.Signal(quit ? SIGTERM : SIGKILL);
@@ -264,6 +296,7 @@ void Work(const std::string& dataDir, const std::string& errorFile, int kills, u
                 flushed.gem = (*report)["gem"];
                 flushed.item = (*report)["item"];
                 flushed.buff = report->Buff();
+                flushed.levels = report->Levels();
             }
             sawQuit = sawQuit || (report && report->kind == "quit");
         }
@@ -324,6 +357,16 @@ TEST(CrashSafetyTest, KillsDuringPlayLoseNoFlushedValue) {
         ASSERT_TRUE(engine::PlayerPrefs::Open(dataDir)) << dataDir;
         EXPECT_EQ(engine::PlayerPrefs::GetInt(Const::Save::LaunchCount), flushed.launch);
         EXPECT_EQ(engine::PlayerPrefs::HasKey(Const::Save::LastLoggedoutDate), flushed.loggedOut);
+        // Stations were levelled between the kills, and the store holds their last flushed levels.
+        std::int64_t levelled = 0;
+        for (const auto& [key, level] : flushed.levels) {
+            EXPECT_EQ(engine::PlayerPrefs::GetInt(Const::Save::InGame::GetProductLevelKey(kStageKey, key)), level)
+                << dataDir << " station " << key;
+            levelled += level;
+        }
+        EXPECT_GT(levelled, 0) << dataDir << ": no station was levelled during play";
+        std::printf("crash safety: %s ended with %lld station levels flushed\n", dataDir.c_str(),
+                    static_cast<long long>(levelled));
         engine::PlayerPrefs::Close();
     }
 }

@@ -2,13 +2,16 @@
 //
 // It runs the real start-up (launch count, tables, player services, the stage), then plays in real time, one frame
 // per 1/60 s: every frame it earns a coin through the in-game manager and a gem and an item through ItemService,
-// and the buff timer it started ticks down through the root context. After each frame's writes have been flushed
-// it prints one line, so the parent knows what the store must hold whenever the kill lands:
+// and the buff timer it started ticks down through the root context. Every sixth frame it levels up a station
+// instead (through UpgradeStation, unlocking a locked one as if its price were paid; a grade rise grants gems),
+// until every station is at its target. After each frame's writes have been flushed it prints one line, so the
+// parent knows what the store must hold whenever the kill lands:
 //
-//   seen launch=L logout=0|1 coin=C gem=G item=I buff=B   the player's state as this run found it, before its play
-//   play coin=C gem=G item=I buff=B     after each frame of play; B is the stored buff timer's float bits
+//   seen launch=L logout=0|1 coin=C gem=G item=I buff=B lv.KEY=N...   the state this run found, before its play
+//   play coin=C gem=G item=I buff=B lv.KEY=N...    after each frame of play; B is the stored buff timer's float bits
 //
-// C is the balance as its stored text reads back: above 1000 coins the text keeps three to five digits.
+// C is the balance as its stored text reads back: above 1000 coins the text keeps three to five digits. N is the
+// level of the station of product KEY as the store holds it.
 //
 // SIGTERM ends the run through the game's own quit path (the logout stamp) and exits 0.
 //
@@ -17,6 +20,7 @@
 #include "engine/core/Engine.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/text/CultureInfo.h"
+#include "foundation/data/StageInfoGameData.h"
 #include "foundation/save/Const.h"
 #include "foundation/util/DataUtil.h"
 #include "game/root/CommandLine.h"
@@ -27,6 +31,9 @@
 #include "game/services/ItemService.h"
 #include "game/services/ItemState.h"
 #include "stage/InGameManager.h"
+#include "stage/Stage.h"
+#include "stage/map/StageMap.h"
+#include "stage/structures/UpgradeStation.h"
 
 #include <atomic>
 #include <bit>
@@ -50,6 +57,8 @@ constexpr CoolTimeType kBuff = CoolTimeType::coinBooster;
 // Long enough never to run out during a run, so every frame of play stores a new value.
 constexpr float kBuffSeconds = 10000.0f;
 constexpr auto kFrame = std::chrono::microseconds(1000000 / 60);
+// Stage 1's two stations reach their targets of 30 after some 360 frames: about the play of the CI's 200 kills.
+constexpr int kLevelUpEvery = 6;
 
 std::atomic<bool> quitRequested{false};
 
@@ -86,10 +95,10 @@ public:
         if (!playing) {
             // The services have loaded the store and nothing has ticked yet: this is what the kill left.
             playing = true;
-            Say(fmt::format("seen launch={} logout={} coin={} gem={} item={} buff={}",
+            Say(fmt::format("seen launch={} logout={} coin={} gem={} item={} buff={}{}",
                             engine::PlayerPrefs::GetInt(Const::Save::LaunchCount),
                             engine::PlayerPrefs::HasKey(Const::Save::LastLoggedoutDate) ? 1 : 0, StoredCoins(), Gem(),
-                            Item(), BuffBits()));
+                            Item(), BuffBits(), StoredLevels(*manager)));
             if (!ItemService::CoolTimeChecker().IsActive(kBuff)) {
                 ItemService::CoolTimeChecker().SetValue(kBuff, kBuffSeconds);
             }
@@ -99,10 +108,14 @@ public:
             next += kFrame;
             std::this_thread::sleep_until(next);
         }
-        manager->IncreaseCoin(1);
-        ItemService::GetCurrencyState(kCurrency)->IncreaseAmount(1);
-        ItemService::GetItemState(kItem)->IncreaseAmount(1);
-        Say(fmt::format("play coin={} gem={} item={} buff={}", StoredCoins(), Gem(), Item(), BuffBits()));
+        // A level-up frame writes nothing else, so the write in flight at a kill is one of the two kinds.
+        if (++frame % kLevelUpEvery != 0 || !LevelUpOne(*manager)) {
+            manager->IncreaseCoin(1);
+            ItemService::GetCurrencyState(kCurrency)->IncreaseAmount(1);
+            ItemService::GetItemState(kItem)->IncreaseAmount(1);
+        }
+        Say(fmt::format("play coin={} gem={} item={} buff={}{}", StoredCoins(), Gem(), Item(), BuffBits(),
+                        StoredLevels(*manager)));
     }
 
 private:
@@ -111,10 +124,42 @@ private:
         const std::string text = engine::PlayerPrefs::GetString(Const::Save::InGame::CoinAmount, "");
         return static_cast<std::int64_t>(Utils::DataUtil::ToCoinValue(text, engine::CultureInfo::Invariant()));
     }
+    // The first station below its target, in file order, one level up; false when all are at their targets.
+    static bool LevelUpOne(InGameManager& manager) {
+        StageMap* map = manager.GetStage() != nullptr ? manager.GetStage()->Map() : nullptr;
+        if (map == nullptr) {
+            return false;
+        }
+        for (UpgradeStation* station : map->UpgradeStations()) {
+            if (!station->IsUnlocked()) {
+                station->Unlock(); // goes to level 1
+                return true;
+            }
+            if (!station->IsMaxLevel()) {
+                return station->LevelUp();
+            }
+        }
+        return false;
+    }
+    // " lv.KEY=N" for every station of the running stage, read from the store.
+    static std::string StoredLevels(const InGameManager& manager) {
+        const StageMap* map = manager.GetStage() != nullptr ? manager.GetStage()->Map() : nullptr;
+        std::string text;
+        if (map == nullptr) {
+            return text;
+        }
+        for (const auto& [key, station] : map->UpgradeStationByKey()) {
+            text += fmt::format(
+                " lv.{}={}", key,
+                engine::PlayerPrefs::GetInt(Const::Save::InGame::GetProductLevelKey(manager.StageData()->key, key)));
+        }
+        return text;
+    }
     static std::int32_t Gem() { return ItemService::GetCurrencyState(kCurrency)->Amount(); }
     static std::int32_t Item() { return ItemService::GetItemState(kItem)->Amount(); }
 
     bool playing = false;
+    long frame = 0;
     std::chrono::steady_clock::time_point next;
 };
 
