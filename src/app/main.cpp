@@ -4,12 +4,14 @@
 #include "game/root/GameHost.h"
 #include "stage/InGameManager.h"
 #include "stage/Stage.h"
+#include "stage/StagePlayReport.h"
 #include "stage/map/StageMap.h"
 #include "stage/map/StageMapReport.h"
 
 #include <atomic>
 #include <csignal>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -80,7 +82,12 @@ int main(int argc, char** argv) {
     host.stopRequested = [] { return quitSignal != 0; };
     // Each stage map once, when the stage manager has built it.
     int64_t printedMap = 0;
-    host.onFrame = [&printedMap] {
+    // And each game-second of play: the balance, the customers served and the employees busy.
+    StagePlayReport playReport;
+    host.onFrame = [&printedMap, &playReport] {
+        if (std::optional<std::string> played = playReport.OnFrame()) {
+            std::cout << *played << "\n";
+        }
         const InGameManager* manager = InGameManager::Instance();
         const Stage* stage = manager != nullptr ? manager->GetStage() : nullptr;
         const StageMap* map = stage != nullptr ? stage->Map() : nullptr;
