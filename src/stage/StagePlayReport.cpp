@@ -13,6 +13,7 @@
 #include "stage/effects/PoolManager.h"
 #include "stage/map/StageMap.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
 #include <vector>
@@ -35,24 +36,36 @@ std::optional<std::string> StagePlayReport::OnFrame() {
 
 void StagePlayReport::CountCustomers(const InGameManager& manager) {
     const PoolManager* pool = manager.GetStage()->Pool();
-    std::unordered_map<std::int64_t, engine::Ref<CustomerBase>> now;
+    const double now = engine::Time::ScaledTime();
+    std::unordered_map<std::int64_t, Visit> current;
     if (pool != nullptr) {
         for (PoolType type : {PoolType::Customer, PoolType::SpecialCustomer}) {
             const engine::Transform* group = pool->GetGroup(type).EnableGroup.Get();
             for (int i = 0; group != nullptr && i < group->ChildCount(); ++i) {
                 if (CustomerBase* customer = group->GetChild(i)->GetGameObject()->GetComponent<CustomerBase>()) {
-                    now.emplace(customer->InstanceId(), engine::Ref<CustomerBase>(customer));
+                    const auto known = inShop.find(customer->InstanceId());
+                    current.emplace(customer->InstanceId(),
+                                    Visit{customer, known != inShop.end() ? known->second.enteredAt : now});
                 }
             }
         }
     }
-    for (const auto& [id, customer] : inShop) {
+    for (const auto& [id, visit] : inShop) {
         // Gone from the shop full: every unit was delivered. A customer of a stage that was left dies with it.
-        if (!now.contains(id) && customer.IsAlive() && customer->IsFull()) {
+        if (!current.contains(id) && visit.customer.IsAlive() && visit.customer->IsFull()) {
             ++served;
         }
     }
-    inShop = std::move(now);
+    inShop = std::move(current);
+}
+
+double StagePlayReport::LongestStay() const {
+    const double now = engine::Time::ScaledTime();
+    double longest = 0;
+    for (const auto& [id, visit] : inShop) {
+        longest = std::max(longest, now - visit.enteredAt);
+    }
+    return longest;
 }
 
 int StagePlayReport::BusyEmployees(const InGameManager& manager) {
