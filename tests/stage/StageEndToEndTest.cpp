@@ -4,6 +4,7 @@
 // and a restart that keeps the balance, the levels and the bought upgrades.
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/text/CultureInfo.h"
 #include "engine/time/Time.h"
 #include "foundation/data/StageInfoGameData.h"
@@ -13,6 +14,7 @@
 #include "foundation/util/DataUtil.h"
 #include "foundation/util/Observer.h"
 #include "game/GameFixture.h"
+#include "game/root/Registration.h"
 #include "stage/InGameManager.h"
 #include "stage/Stage.h"
 #include "stage/StagePlayReport.h"
@@ -21,6 +23,7 @@
 #include "stage/jobs/JobController.h"
 #include "stage/jobs/JobState.h"
 #include "stage/map/StageMap.h"
+#include "stage/structures/UnlockBox.h"
 #include "stage/structures/UpgradeStation.h"
 
 #include <cmath>
@@ -86,6 +89,15 @@ protected:
         return unlocked;
     }
 
+    // The player taps every unlock box in sight (a bought station's crafting station, a bought table or employee).
+    static void OpenUnlockBoxes() {
+        for (UnlockBox* box : engine::SceneManager::FindObjectsOfType<UnlockBox>()) {
+            if (box->HasUnlockAction()) {
+                box->OnTouch();
+            }
+        }
+    }
+
     // The upgrade bubble held down: each level paid at its price, up to the stage's target.
     static void LevelToTarget(InGameManager& manager, UpgradeStation& station) {
         while (!station.IsMaxLevel()) {
@@ -118,6 +130,9 @@ protected:
         const int frames = static_cast<int>(std::lround(seconds * kFramesPerSecond));
         for (int frame = 0; frame < frames; ++frame) {
             Step();
+            if (frame % kFramesPerSecond == 0) {
+                OpenUnlockBoxes();
+            }
             report.OnFrame();
             if (report.LongestStay() > kLongestVisitSeconds) {
                 FAIL() << "a customer has been in the shop for " << report.LongestStay() << " s at "
@@ -211,6 +226,7 @@ TEST_F(StageEndToEndTest, ARestartKeepsTheBalanceLevelsAndUpgrades) {
     ASSERT_EQ(bought.size(), 2u);
 
     ASSERT_TRUE(RestartEngine());
+    Core::RegisterAll();
     manager = Enter();
     ASSERT_NE(manager, nullptr);
     EXPECT_EQ(manager->StageData()->key, kFirstStage);

@@ -4,6 +4,7 @@
 #include "stage/StagePlayReport.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/time/Time.h"
 #include "foundation/save/Const.h"
 #include "foundation/save/SaveManager.h"
@@ -11,12 +12,11 @@
 #include "stage/InGameManager.h"
 #include "stage/Stage.h"
 #include "stage/characters/CustomerBase.h"
-#include "stage/effects/PoolManager.h"
-#include "stage/map/StageMap.h"
-#include "stage/structures/CashDesk.h"
 
 #include <fmt/format.h>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,10 +25,24 @@ namespace {
 
 class StagePlayReportTest : public testing_support::GameFixture {
 protected:
+    // Stage 1 with coffee bought, and no customer but the test's: the spawn loop's second pass comes after the test.
     InGameManager* Enter() {
         SaveManager::SetInt(Const::Save::InGame::GetProductLevelKey("STAGE001001", "coffee"), 1);
+        std::ifstream file(std::string(TINDLEBY_CONTENT_DIR) + "/Tables/json/constInfo.json");
+        nlohmann::json constants = nlohmann::json::parse(file);
+        for (nlohmann::json& row : constants) {
+            if (row["key"] == "CUSTOMER_SPAWN_DELAY_BASE") {
+                row["value"] = 100000;
+            }
+        }
+        UseContentCopyWith({{"Tables/json/constInfo.json", constants.dump()}});
         LoadMain();
         return InGameManager::Instance();
+    }
+    // The one customer in the shop.
+    static CustomerBase* Spawned() {
+        const std::vector<CustomerBase*> customers = engine::SceneManager::FindObjectsOfType<CustomerBase>();
+        return customers.size() == 1 ? customers.front() : nullptr;
     }
     // Steps one frame and keeps the report's line, if any.
     void StepReporting(StagePlayReport& report, std::vector<std::string>& lines) {
@@ -44,16 +58,14 @@ protected:
 TEST_F(StagePlayReportTest, AVisitCountsOneServedCustomerWhenItLeavesFull) {
     InGameManager* manager = Enter();
     ASSERT_NE(manager, nullptr);
-    StageMap& map = *manager->GetStage()->Map();
     StagePlayReport report;
     std::vector<std::string> lines;
     StepReporting(report, lines);
     EXPECT_EQ(report.Served(), 0);
-    EXPECT_EQ(report.InShop(), 0);
-
-    CustomerBase* customer = PoolManager::Current()->GetNormalCustomer(map.EnterPoint());
+    // The entry's spawn pass sends one customer to the desk at once; the next pass is far off.
+    ASSERT_EQ(report.InShop(), 1);
+    CustomerBase* customer = Spawned();
     ASSERT_NE(customer, nullptr);
-    map.CashDesks().front()->OnStartWait(customer);
     bool sawBusy = false;
     for (int frame = 0; frame < 60 * 120 && customer->GetGameObject()->ActiveSelf(); ++frame) {
         StepReporting(report, lines);
@@ -80,10 +92,10 @@ TEST_F(StagePlayReportTest, ACustomerGivenBackHungryIsNotServed) {
     ASSERT_NE(manager, nullptr);
     StagePlayReport report;
     std::vector<std::string> lines;
-    CustomerBase* customer = PoolManager::Current()->GetNormalCustomer(manager->GetStage()->Map()->EnterPoint());
-    ASSERT_NE(customer, nullptr);
     StepReporting(report, lines);
     EXPECT_EQ(report.InShop(), 1);
+    CustomerBase* customer = Spawned();
+    ASSERT_NE(customer, nullptr);
     PoolManager::Current()->Release(customer);
     StepReporting(report, lines);
     EXPECT_EQ(report.InShop(), 0);
