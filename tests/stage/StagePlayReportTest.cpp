@@ -12,6 +12,7 @@
 #include "stage/InGameManager.h"
 #include "stage/Stage.h"
 #include "stage/characters/CustomerBase.h"
+#include "stage/effects/PoolManager.h"
 
 #include <fmt/format.h>
 #include <fstream>
