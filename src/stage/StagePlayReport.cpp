@@ -68,6 +68,16 @@ double StagePlayReport::LongestStay() const {
     return longest;
 }
 
+CustomerBase* StagePlayReport::LongestStaying() const {
+    const Visit* longest = nullptr;
+    for (const auto& [id, visit] : inShop) {
+        if (longest == nullptr || visit.enteredAt < longest->enteredAt) {
+            longest = &visit;
+        }
+    }
+    return longest != nullptr ? longest->customer.Get() : nullptr;
+}
+
 int StagePlayReport::BusyEmployees(const InGameManager& manager) {
     int busy = 0;
     for (const EmployeeBase* employee : manager.GetStage()->Map()->Employees()) {

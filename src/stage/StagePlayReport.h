@@ -26,6 +26,8 @@ public:
     int InShop() const { return static_cast<int>(inShop.size()); }
     // Game-seconds the longest-staying customer in the shop has been there, after the last OnFrame; 0 when empty.
     double LongestStay() const;
+    // That customer; null when the shop is empty.
+    CustomerBase* LongestStaying() const;
     // Shown employees holding a job, and shown employees.
     static int BusyEmployees(const InGameManager& manager);
     static int ShownEmployees(const InGameManager& manager);
