@@ -17,6 +17,7 @@
 #include "stage/Stage.h"
 #include "stage/StagePlayReport.h"
 #include "stage/StageUpgradeManager.h"
+#include "stage/characters/CustomerBase.h"
 #include "stage/effects/PoolManager.h"
 #include "stage/jobs/JobController.h"
 #include "stage/map/StageMap.h"
@@ -138,8 +139,16 @@ TEST_F(StageSoakTest, HoursOfPlayOverSeveralStagesStayBounded) {
         Step(1, kFrame);
         report.OnFrame();
         longestStay = std::max(longestStay, report.LongestStay());
-        ASSERT_LE(report.LongestStay(), kLongestVisitSeconds)
-            << "a customer stuck in the shop on " << manager->StageData()->key;
+        if (report.LongestStay() > kLongestVisitSeconds) {
+            const CustomerBase* stuck = report.LongestStaying();
+            FAIL() << "a customer stuck in the shop on " << manager->StageData()->key << " at cell " << stuck->Cell().x
+                   << "," << stuck->Cell().y << ": ordered " << stuck->IsOrdered() << ", waiting for an employee "
+                   << stuck->IsWaitingEmployee() << ", seated " << stuck->HasChair() << ", products ordered "
+                   << stuck->OrderDataByKey().size() << ", open jobs "
+                   << manager->GetJobController().AvailableJobList().size() << ", waiting jobs "
+                   << manager->GetJobController().WaitingAddJobCount() << ", employees busy "
+                   << StagePlayReport::BusyEmployees(*manager) << "/" << StagePlayReport::ShownEmployees(*manager);
+        }
         const PoolManager* pool = manager->GetStage()->Pool();
         for (PoolType type : {PoolType::Customer, PoolType::SpecialCustomer, PoolType::PayEffect,
                               PoolType::ReceiveProduct, PoolType::ExplosionLevelUp}) {
