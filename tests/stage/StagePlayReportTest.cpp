@@ -4,7 +4,6 @@
 #include "stage/StagePlayReport.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
 #include "engine/time/Time.h"
 #include "foundation/save/Const.h"
 #include "foundation/save/SaveManager.h"
@@ -13,11 +12,11 @@
 #include "stage/Stage.h"
 #include "stage/characters/CustomerBase.h"
 #include "stage/effects/PoolManager.h"
+#include "stage/map/StageMap.h"
+#include "stage/structures/CashDesk.h"
 
 #include <fmt/format.h>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,24 +25,24 @@ namespace {
 
 class StagePlayReportTest : public testing_support::GameFixture {
 protected:
-    // Stage 1 with coffee bought, and no customer but the test's: the spawn loop's second pass comes after the test.
+    // Stage 1 with coffee bought, and no customer but the test's.
     InGameManager* Enter() {
         SaveManager::SetInt(Const::Save::InGame::GetProductLevelKey("STAGE001001", "coffee"), 1);
-        std::ifstream file(std::string(TINDLEBY_CONTENT_DIR) + "/Tables/json/constInfo.json");
-        nlohmann::json constants = nlohmann::json::parse(file);
-        for (nlohmann::json& row : constants) {
-            if (row["key"] == "CUSTOMER_SPAWN_DELAY_BASE") {
-                row["value"] = 100000;
-            }
-        }
-        UseContentCopyWith({{"Tables/json/constInfo.json", constants.dump()}});
         LoadMain();
-        return InGameManager::Instance();
+        InGameManager* manager = InGameManager::Instance();
+        if (manager != nullptr && manager->GetStage() != nullptr) {
+            manager->GetStage()->StopSpawning();
+        }
+        return manager;
     }
-    // The one customer in the shop.
-    static CustomerBase* Spawned() {
-        const std::vector<CustomerBase*> customers = engine::SceneManager::FindObjectsOfType<CustomerBase>();
-        return customers.size() == 1 ? customers.front() : nullptr;
+    // A customer sent to the desk, as the spawn loop sends one.
+    static CustomerBase* SendCustomer(InGameManager& manager) {
+        StageMap& map = *manager.GetStage()->Map();
+        CustomerBase* customer = PoolManager::Current()->GetNormalCustomer(map.EnterPoint());
+        if (customer != nullptr) {
+            map.CashDesks().front()->OnStartWait(customer);
+        }
+        return customer;
     }
     // Steps one frame and keeps the report's line, if any.
     void StepReporting(StagePlayReport& report, std::vector<std::string>& lines) {
@@ -63,10 +62,11 @@ TEST_F(StagePlayReportTest, AVisitCountsOneServedCustomerWhenItLeavesFull) {
     std::vector<std::string> lines;
     StepReporting(report, lines);
     EXPECT_EQ(report.Served(), 0);
-    // The entry's spawn pass sends one customer to the desk at once; the next pass is far off.
-    ASSERT_EQ(report.InShop(), 1);
-    CustomerBase* customer = Spawned();
+    EXPECT_EQ(report.InShop(), 0);
+    CustomerBase* customer = SendCustomer(*manager);
     ASSERT_NE(customer, nullptr);
+    StepReporting(report, lines);
+    EXPECT_EQ(report.InShop(), 1);
     bool sawBusy = false;
     for (int frame = 0; frame < 60 * 120 && customer->GetGameObject()->ActiveSelf(); ++frame) {
         StepReporting(report, lines);
@@ -93,10 +93,10 @@ TEST_F(StagePlayReportTest, ACustomerGivenBackHungryIsNotServed) {
     ASSERT_NE(manager, nullptr);
     StagePlayReport report;
     std::vector<std::string> lines;
+    CustomerBase* customer = SendCustomer(*manager);
+    ASSERT_NE(customer, nullptr);
     StepReporting(report, lines);
     EXPECT_EQ(report.InShop(), 1);
-    CustomerBase* customer = Spawned();
-    ASSERT_NE(customer, nullptr);
     PoolManager::Current()->Release(customer);
     StepReporting(report, lines);
     EXPECT_EQ(report.InShop(), 0);
