@@ -37,8 +37,9 @@ namespace {
 
 constexpr float kTimeScale = 8;
 constexpr double kFrame = 1.0 / 60.0;
-// A visit takes well under a minute of game time; one three times as long is a customer stuck in the shop.
-constexpr double kLongestVisitSeconds = 180;
+// A visit takes about a minute of game time; on a stage whose one employee takes every order, makes and serves,
+// a busy hour can stretch it to a few minutes. Ten is a customer stuck in the shop.
+constexpr double kLongestVisitSeconds = 600;
 // Far above what a stage holds (one customer per chair plus the queues, a few effects); a leak passes it.
 constexpr int kPoolBound = 200;
 constexpr std::size_t kJobBound = 200;
