@@ -357,11 +357,14 @@ TEST(CrashSafetyTest, KillsDuringPlayLoseNoFlushedValue) {
         ASSERT_TRUE(engine::PlayerPrefs::Open(dataDir)) << dataDir;
         EXPECT_EQ(engine::PlayerPrefs::GetInt(Const::Save::LaunchCount), flushed.launch);
         EXPECT_EQ(engine::PlayerPrefs::HasKey(Const::Save::LastLoggedoutDate), flushed.loggedOut);
-        // Stations were levelled between the kills, and the store holds their last flushed levels.
+        // Stations were levelled between the kills, and the store holds their last flushed levels, or one more
+        // where the last run was killed with that level-up in flight.
         std::int64_t levelled = 0;
         for (const auto& [key, level] : flushed.levels) {
-            EXPECT_EQ(engine::PlayerPrefs::GetInt(Const::Save::InGame::GetProductLevelKey(kStageKey, key)), level)
-                << dataDir << " station " << key;
+            const std::int64_t stored =
+                engine::PlayerPrefs::GetInt(Const::Save::InGame::GetProductLevelKey(kStageKey, key));
+            EXPECT_TRUE(stored == level || stored == level + 1)
+                << dataDir << " station " << key << " at " << stored << " after " << level << " was flushed";
             levelled += level;
         }
         EXPECT_GT(levelled, 0) << dataDir << ": no station was levelled during play";
