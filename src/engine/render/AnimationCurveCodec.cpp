@@ -18,7 +18,9 @@ bool FieldCodec<Keyframe>::Read(const nlohmann::json& in, Keyframe& out, ReadCon
         {"inTangent", &Keyframe::inTangent},
         {"outTangent", &Keyframe::outTangent},
     }};
-    for (const auto& [key, value] : in.items()) {
+    for (const auto& item : in.items()) {
+        // A named string, not a structured binding: clang 14 cannot capture those in a lambda.
+        const std::string& key = item.key();
         const bool known =
             std::any_of(kMembers.begin(), kMembers.end(), [&key](const auto& member) { return key == member.first; });
         if (!known) {
