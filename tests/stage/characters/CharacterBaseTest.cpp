@@ -17,7 +17,7 @@
 
 namespace {
 
-using stage_testing::EmployeeSpec;
+using stage_testing::PlacedEmployee;
 using Utils::CoordinateUtil;
 
 constexpr engine::Vector2Int kStart{0, 4};

@@ -15,12 +15,12 @@
 
 namespace {
 
-using stage_testing::EmployeeSpec;
+using stage_testing::PlacedEmployee;
 
 class EmployeeBaseTest : public stage_testing::StageCharacterFixture {};
 
 struct LookCase {
-    EmployeeSpec spec;
+    PlacedEmployee placed;
     std::string nameKey;
     std::string renderer;
 };
@@ -48,20 +48,20 @@ TEST_F(EmployeeBaseTest, AnEmployeeLooksAsItsKeyAndJobsSay) {
         {{"employee_maker", "Make", {6, 4}}, "006", "uniform"},
         {{"employee_both", "CashDesk, Serve", {7, 4}}, "002", "uniform"},
     };
-    std::vector<EmployeeSpec> specs;
+    std::vector<PlacedEmployee> placements;
     for (const LookCase& c : cases) {
-        specs.push_back(c.spec);
+        placements.push_back(c.placed);
     }
-    EnterWith(specs);
+    EnterWith(placements);
     Step();
     for (const LookCase& c : cases) {
-        SCOPED_TRACE(c.spec.key);
-        const EmployeeBase* employee = Employee(c.spec.key);
+        SCOPED_TRACE(c.placed.key);
+        const EmployeeBase* employee = Employee(c.placed.key);
         ASSERT_NE(employee, nullptr);
         EXPECT_EQ(employee->GetSpriteNameKey(), c.nameKey);
         EXPECT_EQ(RendererKind(employee->GetCharacterRenderer()), c.renderer);
         EXPECT_EQ(employee->GetDirection(), Direction::Front);
-        EXPECT_EQ(employee->SortingOrder(), Utils::CoordinateUtil::GetOrder(c.spec.cell));
+        EXPECT_EQ(employee->SortingOrder(), Utils::CoordinateUtil::GetOrder(c.placed.cell));
     }
 }
 

@@ -31,14 +31,15 @@ void TestCustomer::SetOrder(engine::Vector2Int orderCell, const std::string& pro
     }
 }
 
-InGameManager* StageCharacterFixture::EnterWith(const std::vector<EmployeeSpec>& employees,
+InGameManager* StageCharacterFixture::EnterWith(const std::vector<PlacedEmployee>& employees,
                                                 std::vector<std::pair<std::string, std::string>> extraFiles,
                                                 const std::function<void(StageMapData&)>& edit) {
     StageMapData data = SmallLayout();
     data.employeeDatas.clear();
     int index = 100;
-    for (const EmployeeSpec& spec : employees) {
-        data.employeeDatas.push_back(Record(index++, ObjectType::Employee, spec.cell, spec.customKey, {}, spec.key));
+    for (const PlacedEmployee& placed : employees) {
+        data.employeeDatas.push_back(
+            Record(index++, ObjectType::Employee, placed.cell, placed.customKey, {}, placed.key));
     }
     if (edit) {
         edit(data);

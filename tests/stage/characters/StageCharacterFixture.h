@@ -31,7 +31,7 @@ protected:
     std::unique_ptr<BT::BehaviorTree> GetBehaviorTree() override { return nullptr; }
 };
 
-struct EmployeeSpec {
+struct PlacedEmployee {
     std::string key;
     std::string customKey;
     engine::Vector2Int cell;
@@ -42,7 +42,7 @@ struct EmployeeSpec {
 class StageCharacterFixture : public testing_support::GameFixture {
 protected:
     // extraFiles: more content files to replace (relative path -> text); edit changes the layout further.
-    InGameManager* EnterWith(const std::vector<EmployeeSpec>& employees,
+    InGameManager* EnterWith(const std::vector<PlacedEmployee>& employees,
                              std::vector<std::pair<std::string, std::string>> extraFiles = {},
                              const std::function<void(StageMapData&)>& edit = {});
     // The shipped stage table with the first stage's coffee made in this many seconds.

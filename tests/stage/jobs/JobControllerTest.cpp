@@ -30,7 +30,7 @@
 
 namespace {
 
-using stage_testing::EmployeeSpec;
+using stage_testing::PlacedEmployee;
 using stage_testing::TestCustomer;
 
 // Where a cashier takes the order of the desk's queue head, and a cell a server walks to.
