@@ -11,7 +11,6 @@
 #include "foundation/resources/EmployeeType.h"
 #include "foundation/resources/ResourceLoader.h"
 #include "foundation/util/CoordinateUtil.h"
-#include "foundation/util/StringUtil.h"
 #include "stage/InGameManager.h"
 #include "stage/characters/EquippedCharacterRenderer.h"
 #include "stage/characters/MainCharacterRenderer.h"
@@ -19,6 +18,7 @@
 #include "stage/jobs/JobController.h"
 #include "stage/jobs/JobState.h"
 #include "stage/map/JobType.h"
+#include "stage/map/PlaceFromTemplate.h"
 #include "stage/structures/UnlockBox.h"
 
 #include <cctype>
@@ -135,21 +135,10 @@ EmployeeBase* EmployeeBase::Create(const EditorStructureData& data, engine::Tran
         engine::Log::Error("No employee template for {}", data.key);
         return nullptr;
     }
-    engine::GameObject* object = engine::Instantiate(*found, parent);
-    if (object == nullptr) {
-        return nullptr;
-    }
-    auto* employee = object->GetComponent<EmployeeBase>();
+    auto* employee = PlaceFromTemplate<EmployeeBase>(*found, parent, data.cell, "the employee");
     if (employee == nullptr) {
-        engine::Log::Error("The employee template carries no employee");
-        engine::GameObject::DestroyImmediate(object);
         return nullptr;
     }
-    object->SetName(Utils::StringUtil::RemoveCloneText(object->Name()));
-    engine::Transform* transform = object->GetTransform();
-    transform->SetPosition(Utils::CoordinateUtil::ToWorld(data.cell));
-    transform->SetEulerAngles({});
-    transform->SetLocalScale(engine::Vector3::One());
     employee->Init(data);
     return employee;
 }

@@ -7,7 +7,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "foundation/resources/ResourceLoader.h"
 #include "foundation/util/CoordinateUtil.h"
-#include "foundation/util/StringUtil.h"
+#include "stage/map/PlaceFromTemplate.h"
 #include "stage/map/StageMap.h"
 #include "stage/pathfinding/PathFinder.h"
 
@@ -121,21 +121,10 @@ StructureBase* StructureBase::Create(const EditorStructureData& data, engine::Tr
         engine::Log::Error("No structure template for {} (record {})", engine::EnumToName(data.type), data.uniqueIndex);
         return nullptr;
     }
-    engine::GameObject* object = engine::Instantiate(*found, group);
-    if (object == nullptr) {
-        return nullptr;
-    }
-    auto* structure = object->GetComponent<StructureBase>();
+    auto* structure = PlaceFromTemplate<StructureBase>(*found, group, data.cell, engine::EnumToName(data.type));
     if (structure == nullptr) {
-        engine::Log::Error("The template of {} carries no structure", engine::EnumToName(data.type));
-        engine::GameObject::DestroyImmediate(object);
         return nullptr;
     }
-    object->SetName(Utils::StringUtil::RemoveCloneText(object->Name()));
-    engine::Transform* transform = object->GetTransform();
-    transform->SetPosition(Utils::CoordinateUtil::ToWorld(data.cell));
-    transform->SetEulerAngles({});
-    transform->SetLocalScale(engine::Vector3::One());
     structure->Init(data);
     return structure;
 }
